@@ -1,0 +1,7 @@
+#include "Quimbrel.h"
+
+GUI_APP_MAIN
+{
+	Quimbrel window;
+	window.Run();
+}
