@@ -1,0 +1,389 @@
+// The real window on the test display, driven by real input events (XTest) at the widgets' positions.
+#include <app/Quimbrel.h>
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+#include <X11/extensions/XTest.h>
+#include <unistd.h>
+#include <string>
+#include <vector>
+
+using namespace Upp;
+
+namespace {
+
+// Handles every event the program has been sent, until it has been quiet for a while.
+void Settle()
+{
+	for(int quiet = 0, i = 0; quiet < 5 && i < 500; i++) {
+		if(Ctrl::ProcessEvents())
+			quiet = 0;
+		else {
+			quiet++;
+			usleep(10000);
+		}
+	}
+}
+
+// The test's own connection to the display: it plays the user and reads what the window manager sees.
+class User {
+public:
+	Display* dpy = XOpenDisplay(nullptr);
+
+	~User() { XCloseDisplay(dpy); }
+
+	void MoveTo(Point p)
+	{
+		XTestFakeMotionEvent(dpy, -1, p.x, p.y, 0);
+		Sync();
+	}
+	void Button(Point p, unsigned button, bool press)
+	{
+		MoveTo(p);
+		XTestFakeButtonEvent(dpy, button, press, 0);
+		Sync();
+	}
+	void Click(Point p)
+	{
+		Button(p, 1, true);
+		Button(p, 1, false);
+	}
+	void Wheel(Point p, bool towards_user)
+	{
+		Button(p, towards_user ? 5 : 4, true);
+		Button(p, towards_user ? 5 : 4, false);
+	}
+	void Key(KeySym sym, bool alt = false)
+	{
+		KeyCode alt_code = XKeysymToKeycode(dpy, XK_Alt_L);
+		if(alt)
+			XTestFakeKeyEvent(dpy, alt_code, True, 0);
+		XTestFakeKeyEvent(dpy, XKeysymToKeycode(dpy, sym), True, 0);
+		XTestFakeKeyEvent(dpy, XKeysymToKeycode(dpy, sym), False, 0);
+		if(alt)
+			XTestFakeKeyEvent(dpy, alt_code, False, 0);
+		Sync();
+	}
+	void Sync()
+	{
+		XSync(dpy, False);
+		Settle();
+	}
+	std::string Property(Window w, const char* name, const char* type)
+	{
+		Atom actual;
+		int format;
+		unsigned long n, after;
+		unsigned char* data = nullptr;
+		std::string s;
+		if(XGetWindowProperty(dpy, w, XInternAtom(dpy, name, False), 0, 1024, False,
+		                      XInternAtom(dpy, type, False), &actual, &format, &n, &after, &data) == Success && data)
+			s.assign((const char*)data, n * (format / 8));
+		XFree(data);
+		return s;
+	}
+	std::vector<long> Longs(Window w, const char* name, Atom type)
+	{
+		Atom actual;
+		int format;
+		unsigned long n, after;
+		unsigned char* data = nullptr;
+		std::vector<long> v;
+		if(XGetWindowProperty(dpy, w, XInternAtom(dpy, name, False), 0, 64, False, type,
+		                      &actual, &format, &n, &after, &data) == Success && data && format == 32)
+			v.assign((long*)data, (long*)data + n);
+		XFree(data);
+		return v;
+	}
+	void SendClose(Window w)
+	{
+		XEvent e = {};
+		e.xclient.type = ClientMessage;
+		e.xclient.window = w;
+		e.xclient.message_type = XInternAtom(dpy, "WM_PROTOCOLS", False);
+		e.xclient.format = 32;
+		e.xclient.data.l[0] = XInternAtom(dpy, "WM_DELETE_WINDOW", False);
+		e.xclient.data.l[1] = CurrentTime;
+		XSendEvent(dpy, w, False, NoEventMask, &e);
+		XSync(dpy, False);
+	}
+};
+
+Point Centre(const Rect& r) { return Point((r.left + r.right) / 2, (r.top + r.bottom) / 2); }
+
+struct TestWindow : Quimbrel {
+	using Ctrl::GetHandle;
+	Window XWindow() const { return (Window)GetHandle(); }
+};
+
+class Gui : public ::testing::Test {
+protected:
+	User user;
+	TestWindow w;
+
+	void SetUp() override
+	{
+		ASSERT_TRUE(user.dpy);
+		w.Open();
+		// Wait until the window manager has mapped the window and it has painted.
+		for(int i = 0; i < 200; i++) {
+			XWindowAttributes a;
+			if(XGetWindowAttributes(user.dpy, w.XWindow(), &a) && a.map_state == IsViewable)
+				break;
+			usleep(10000);
+			Settle();
+		}
+		Settle();
+		XSetInputFocus(user.dpy, w.XWindow(), RevertToParent, CurrentTime);
+		user.Sync();
+	}
+
+	Rect OnScreen(Ctrl& c) { return c.GetScreenRect(); }
+	int  LineHeight() { return w.firstperson.GetPopUp().GetLineHeight(); }
+
+	// The centre of entry `i` in the open pop-up of `list`.
+	Point Entry(DropList& list, int i)
+	{
+		Rect r = list.GetPopUp().GetScreenRect();
+		return Point(r.left + r.Width() / 2, r.top + 1 + i * LineHeight() + LineHeight() / 2);
+	}
+
+	void PickWithMouse(DropList& list, int i)
+	{
+		user.Click(Centre(OnScreen(list)));
+		ASSERT_TRUE(list.IsDropped());
+		user.Click(Entry(list, i));
+		ASSERT_FALSE(list.IsDropped());
+	}
+
+	std::string Upper() { return w.relationshipresult.GetText().ToStd(); }
+	std::string Lower() { return w.nuclearresult.GetText().ToStd(); }
+};
+
+TEST_F(Gui, WindowIsTitledFixedCentredAndLaidOut)
+{
+	Window x = w.XWindow();
+	EXPECT_EQ(user.Property(x, "_NET_WM_NAME", "UTF8_STRING"), "Quimbrel");
+	char* name = nullptr;
+	ASSERT_TRUE(XFetchName(user.dpy, x, &name));
+	EXPECT_STREQ(name, "Quimbrel");
+	XFree(name);
+
+	// The client area is the design size zoomed by the measured "OK Cancel Exit Retry".
+	Size m = GetTextSize("OK Cancel Exit Retry", StdFont());
+	Size expected(436 * std::max(m.cx, 99) / 99, 140 * std::max(m.cy, 13) / 13);
+	XWindowAttributes a;
+	ASSERT_TRUE(XGetWindowAttributes(user.dpy, x, &a));
+	EXPECT_EQ(Size(a.width, a.height), expected);
+	EXPECT_EQ(w.GetMinSize(), expected);
+
+	XSizeHints hints;
+	long supplied;
+	ASSERT_TRUE(XGetWMNormalHints(user.dpy, x, &hints, &supplied));
+	EXPECT_TRUE((hints.flags & PMinSize) && (hints.flags & PMaxSize));
+	EXPECT_EQ(Size(hints.min_width, hints.min_height), expected);
+	EXPECT_EQ(Size(hints.max_width, hints.max_height), expected);
+
+	// Motif hints: functions only (move = 4, close = 32), so no minimize or maximize.
+	std::vector<long> motif = user.Longs(x, "_MOTIF_WM_HINTS", XInternAtom(user.dpy, "_MOTIF_WM_HINTS", False));
+	ASSERT_EQ(motif.size(), 5u);
+	EXPECT_TRUE(motif[0] & 1);
+	EXPECT_EQ(motif[1], 4 | 32);
+
+	Atom* protocols = nullptr;
+	int count = 0;
+	ASSERT_TRUE(XGetWMProtocols(user.dpy, x, &protocols, &count));
+	bool deletes = false;
+	for(int i = 0; i < count; i++)
+		deletes |= protocols[i] == XInternAtom(user.dpy, "WM_DELETE_WINDOW", False);
+	XFree(protocols);
+	EXPECT_TRUE(deletes);
+
+	// Centred in the work area: horizontally exact; vertically within the title bar's height.
+	std::vector<long> work = user.Longs(DefaultRootWindow(user.dpy), "_NET_WORKAREA", XA_CARDINAL);
+	Rect area = work.size() >= 4 ? RectC(work[0], work[1], work[2], work[3])
+	                             : Rect(0, 0, DisplayWidth(user.dpy, 0), DisplayHeight(user.dpy, 0));
+	Rect client = w.GetScreenRect();
+	EXPECT_EQ(client.GetSize(), expected);
+	EXPECT_NEAR(Centre(client).x, Centre(area).x, 2);
+	EXPECT_NEAR(Centre(client).y, Centre(area).y, 40);
+
+	for(int i = 0; i < w.GetChildCount(); i++) {
+		Ctrl* c = w.GetChild(i);
+		Rect r = c->GetRect();
+		EXPECT_EQ(c->GetScreenRect(), r.Offseted(client.TopLeft())) << c->GetLayoutId().ToStd();
+		EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= expected.cx && r.bottom <= expected.cy);
+	}
+}
+
+TEST_F(Gui, NoWidgetTakesTheFocus)
+{
+	for(int i = 0; i < w.GetChildCount(); i++) {
+		user.Click(Centre(w.GetChild(i)->GetScreenRect()));
+		user.Key(XK_Escape);
+		EXPECT_EQ(Ctrl::GetFocusCtrl(), nullptr) << w.GetChild(i)->GetLayoutId().ToStd();
+	}
+	for(int i = 0; i < 4; i++)
+		user.Key(XK_Tab);
+	EXPECT_EQ(Ctrl::GetFocusCtrl(), nullptr);
+}
+
+TEST_F(Gui, CloseRequestEndsTheRun)
+{
+	user.SendClose(w.XWindow());
+	EXPECT_EQ(w.Run(), IDOK);
+	EXPECT_FALSE(w.InLoop());
+}
+
+TEST_F(Gui, CloseRequestEndsTheRunAfterChoices)
+{
+	PickWithMouse(w.firstperson, 3);
+	PickWithMouse(w.secondperson, 5);
+	user.SendClose(w.XWindow());
+	EXPECT_EQ(w.Run(), IDOK);
+}
+
+TEST_F(Gui, PopUpOpensUnderTheListAsWideAsItWithEveryEntry)
+{
+	Rect list = OnScreen(w.firstperson);
+	user.Click(Centre(list));
+	ASSERT_TRUE(w.firstperson.IsDropped());
+	Rect pop = w.firstperson.GetPopUp().GetScreenRect();
+	EXPECT_EQ(pop.left, list.left);
+	EXPECT_EQ(pop.Width(), list.Width());
+	EXPECT_EQ(pop.top, list.bottom);
+	EXPECT_EQ(pop.Height(), 16 * LineHeight() + 2);
+	EXPECT_EQ(w.firstperson.GetPopUp().GetCursor(), -1);   // nothing chosen yet
+
+	user.MoveTo(Entry(w.firstperson, 4));                  // the highlight follows the pointer
+	EXPECT_EQ(w.firstperson.GetPopUp().GetCursor(), 4);
+	user.Key(XK_Down);
+	EXPECT_EQ(w.firstperson.GetPopUp().GetCursor(), 5);
+	user.Key(XK_Up);
+	user.Key(XK_Up);
+	EXPECT_EQ(w.firstperson.GetPopUp().GetCursor(), 3);
+	user.Key(XK_Escape);
+	EXPECT_FALSE(w.firstperson.IsDropped());
+}
+
+TEST_F(Gui, ReleaseOnAnEntryRunsComputeEveryTime)
+{
+	PickWithMouse(w.firstperson, 0);
+	EXPECT_EQ((int)w.firstperson.GetData(), 1);
+	EXPECT_EQ(Upper(), "");                                // one list only: nothing yet
+	PickWithMouse(w.secondperson, 2);
+	EXPECT_EQ((int)w.secondperson.GetData(), 3);
+	EXPECT_EQ(Upper(), "  They would be your GrandNiece/Nephew");
+	EXPECT_EQ(Lower(), "[ In the nuclear family they would be your GrandSon/GrandDaughter ]");
+
+	w.relationshipresult.SetText("stale");
+	user.Click(Centre(OnScreen(w.secondperson)));
+	EXPECT_EQ(w.secondperson.GetPopUp().GetCursor(), 2);   // the current choice is highlighted
+	user.Click(Entry(w.secondperson, 2));                  // the entry already chosen
+	EXPECT_EQ(Upper(), "  They would be your GrandNiece/Nephew");
+
+	PickWithMouse(w.firstperson, 1);                       // no longer a child of the ancestor
+	EXPECT_EQ(Upper(), "  They would be your 1st cousin once removed");
+	EXPECT_EQ(Lower(), "");
+}
+
+TEST_F(Gui, EnterAndAltDownSelectTheHighlightedEntry)
+{
+	user.Click(Centre(OnScreen(w.secondperson)));
+	user.Key(XK_Down);
+	user.Key(XK_Return);
+	EXPECT_FALSE(w.secondperson.IsDropped());
+	EXPECT_EQ((int)w.secondperson.GetData(), 1);
+
+	user.Click(Centre(OnScreen(w.firstperson)));
+	user.Key(XK_End);
+	user.Key(XK_Down, true);
+	EXPECT_FALSE(w.firstperson.IsDropped());
+	EXPECT_EQ((int)w.firstperson.GetData(), 16);
+	EXPECT_EQ(Upper(), "  They would be your 13x Great Aunt/Uncle");
+	EXPECT_EQ(Lower(), "[ In the nuclear family they would be your 12x Great GrandFather/GrandMother ]");
+}
+
+TEST_F(Gui, EscapeAndAClickOutsideCancel)
+{
+	PickWithMouse(w.firstperson, 1);
+	PickWithMouse(w.secondperson, 1);
+	w.relationshipresult.SetText("kept");
+
+	user.Click(Centre(OnScreen(w.firstperson)));
+	user.Key(XK_Down);
+	user.Key(XK_Escape);
+	EXPECT_FALSE(w.firstperson.IsDropped());
+
+	user.Click(Centre(OnScreen(w.secondperson)));
+	user.MoveTo(Entry(w.secondperson, 7));
+	user.Click(Centre(OnScreen(w.dv___6)));
+	EXPECT_FALSE(w.secondperson.IsDropped());
+
+	EXPECT_EQ((int)w.firstperson.GetData(), 2);
+	EXPECT_EQ((int)w.secondperson.GetData(), 2);
+	EXPECT_EQ(Upper(), "kept");
+}
+
+TEST_F(Gui, WheelOverAClosedListPicks)
+{
+	Point list = Centre(OnScreen(w.secondperson));
+	PickWithMouse(w.firstperson, 0);
+	user.Wheel(list, false);                               // away from the user, from no choice
+	EXPECT_EQ((int)w.secondperson.GetData(), 1);
+	EXPECT_EQ(Upper(), "  They would be your Sibling");
+
+	w.relationshipresult.SetText("kept");
+	user.Wheel(list, false);                               // past the first entry
+	EXPECT_EQ(Upper(), "kept");
+	user.Wheel(list, true);
+	EXPECT_EQ((int)w.secondperson.GetData(), 2);
+	EXPECT_EQ(Upper(), "  They would be your Niece/Nephew");
+	EXPECT_FALSE(w.secondperson.IsDropped());
+}
+
+TEST_F(Gui, KeysSentToAClosedListChangeNothing)
+{
+	user.MoveTo(Centre(OnScreen(w.firstperson)));
+	for(KeySym k : { XK_Down, XK_Up, XK_g, XK_Return, XK_space, XK_Tab })
+		user.Key(k);
+	user.Key(XK_Down, true);
+	EXPECT_TRUE(w.firstperson.GetData().IsVoid());
+	EXPECT_FALSE(w.firstperson.IsDropped());
+	EXPECT_EQ(Upper(), "");
+}
+
+TEST_F(Gui, PopUpOpensAboveTheListWithoutRoomBelow)
+{
+	std::vector<long> work = user.Longs(DefaultRootWindow(user.dpy), "_NET_WORKAREA", XA_CARDINAL);
+	int bottom = work.size() >= 4 ? work[1] + work[3] : DisplayHeight(user.dpy, 0);
+	Rect r = w.GetScreenRect();
+	w.SetRect(RectC(r.left, bottom - r.Height() - 4, r.Width(), r.Height()));
+	user.Sync();
+	usleep(100000);
+	user.Sync();
+	Rect list = OnScreen(w.secondperson);
+	ASSERT_LT(bottom - list.bottom, 16 * LineHeight() + 2) << "the window did not move down";
+	user.Click(Centre(list));
+	ASSERT_TRUE(w.secondperson.IsDropped());
+	Rect pop = w.secondperson.GetPopUp().GetScreenRect();
+	EXPECT_EQ(pop.bottom, list.top);
+	EXPECT_EQ(pop.Height(), 16 * LineHeight() + 2);
+	user.Click(Entry(w.secondperson, 15));
+	EXPECT_EQ((int)w.secondperson.GetData(), 16);
+}
+
+}
+
+int main(int argc, char** argv)
+{
+	::testing::InitGoogleTest(&argc, argv);
+	Ctrl::InitX11();
+	int result = RUN_ALL_TESTS();
+	Ctrl::CloseTopCtrls();
+	Ctrl::ExitX11();
+	return result;
+}
