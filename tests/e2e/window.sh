@@ -49,7 +49,8 @@ start_program && {
 	# The wheel over the closed second list moves its choice.
 	xdotool mousemove --sync $((X + $(design_x 200))) $((Y + $(design_y 57))) click 5; sleep 0.2
 	screenshot "$WORK/wheel.png"
-	check "wheel changes the result" ! cmp -s "$WORK/wheel.png" "$SHOTS/quimbrel-result.png"
+	differs() { ! cmp -s "$1" "$2"; }
+	check "wheel changes the result" differs "$WORK/wheel.png" "$SHOTS/quimbrel-result.png"
 	close_program
 	check "exit status 0 after choices" [ "$STATUS" = 0 ]
 }
