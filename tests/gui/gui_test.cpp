@@ -293,6 +293,11 @@ TEST_F(Gui, ReleaseOnAnEntryRunsComputeEveryTime)
 TEST_F(Gui, EnterAndAltDownSelectTheHighlightedEntry)
 {
 	user.Click(Centre(OnScreen(w.secondperson)));
+	user.Key(XK_Return);                                   // nothing highlighted: no choice yet
+	EXPECT_FALSE(w.secondperson.IsDropped());
+	EXPECT_TRUE(w.secondperson.GetData().IsVoid());
+
+	user.Click(Centre(OnScreen(w.secondperson)));
 	user.Key(XK_Down);
 	user.Key(XK_Return);
 	EXPECT_FALSE(w.secondperson.IsDropped());
