@@ -3,14 +3,16 @@
 // (widget tree, placement, dispatch, focus, widgets, painting) is shared; a back end
 // (X11/ or Win32/, chosen at link time) implements exactly these functions, plus the
 // Draw package's font metrics (Upp::StdFont, Upp::GetTextSize, Upp::Font::GetHeight,
-// Upp::Font::GetAscent) and Upp::FromSystemCharset.
+// Upp::Font::GetAscent; without a display they answer a fixed 15 / 12 / 7 per character)
+// and Upp::FromSystemCharset.
 
 #include <Draw/Draw.h>
 #include <cstdint>
 
 namespace Upp {
 
-// Key codes of the layer: printable characters are their code point; the others below.
+// Key codes of the layer: a typed character is its code point, with K_CTRL and K_ALT or-ed in
+// (Shift is already in the character); the other keys are the codes below, with every modifier.
 enum : dword {
 	K_BACKSPACE = 0x10008, K_TAB = 0x10009, K_ENTER = 0x1000D, K_ESCAPE = 0x1001B,
 	K_PAGEUP = 0x10021, K_PAGEDOWN, K_END, K_HOME, K_LEFT, K_UP, K_RIGHT, K_DOWN,
@@ -32,11 +34,11 @@ struct Event {
 		WHEEL,          // `wheel`: +120 a notch away from the user, -120 towards
 		KEY,            // `key`: a key code with modifier flags
 		CANCEL_MODE,    // `window` (a pop-up) lost its grab, activation or capture
-		END_SESSION,    // the user's session is ending (Windows log-off or shut-down)
+		END_SESSION,    // the user's session is ending (Windows log-off or shut-down; never on X11)
 	};
 	Kind   kind = PAINT;
 	Handle window = 0;
-	Point  pos;         // client coordinates of `window`
+	Point  pos;         // client coordinates of `window`; none for KEY
 	int    button = 0;  // 1 left, 2 middle, 3 right
 	int    wheel = 0;
 	dword  key = 0;
@@ -51,7 +53,7 @@ void Stop();
 Handle CreateTopWindow(const Rect& client, const String& title);  // fixed size, close box only
 Handle CreatePopUp(const Rect& rect, Handle owner);               // undecorated, on top
 void   DestroyWindow(Handle w);
-void   ShowWindow(Handle w);                // map / show; a pop-up without taking activation
+void   ShowWindow(Handle w);                // map / show once; a pop-up without taking activation
 void   MoveWindow(Handle w, const Rect& client);
 void   SetTitle(Handle w, const String& title);
 Rect   GetClientScreenRect(Handle w);       // where the client area is now
