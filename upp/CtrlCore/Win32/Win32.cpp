@@ -44,7 +44,7 @@ struct Window {
 };
 
 struct FontData {
-	HFONT      hfont = nullptr;
+	HFONT       hfont = nullptr;
 	TEXTMETRICW metrics = {};
 };
 
@@ -356,16 +356,13 @@ HWND CreateFrameworkWindow(const Window& prototype, const wchar_t* cls, const Re
 	return hwnd;
 }
 
-bool PumpMessages()
+void PumpMessages()
 {
 	MSG msg;
-	bool any = false;
 	while(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
 		TranslateMessage(&msg);
 		DispatchMessageW(&msg);
-		any = true;
 	}
-	return any;
 }
 
 // Painting surface on a window's memory DC: a stack of offsets and clip rectangles.
@@ -374,6 +371,7 @@ public:
 	void Begin(HDC dc, const Rect& clip)
 	{
 		this->dc = dc;
+		old_font = GetCurrentObject(dc, OBJ_FONT);
 		stack.assign(1, Clip { Point(), clip });
 		SetBkMode(dc, TRANSPARENT);
 		SetTextAlign(dc, TA_TOP | TA_LEFT | TA_NOUPDATECP);
@@ -383,6 +381,7 @@ public:
 	void Finish()
 	{
 		SelectClipRgn(dc, nullptr);
+		SelectObject(dc, old_font);   // the fonts may be deleted while the picture lives on
 		dc = nullptr;
 	}
 
@@ -417,6 +416,7 @@ private:
 		Rect  clip;
 	};
 	HDC dc = nullptr;
+	HGDIOBJ old_font = nullptr;
 	std::vector<Clip> stack;
 
 	void ApplyClip()
@@ -556,8 +556,6 @@ bool Start(String&)
 
 void Stop()
 {
-	while(!windows.empty())
-		::DestroyWindow(windows.back()->hwnd);
 	events.clear();
 	if(!started)
 		return;

@@ -1,0 +1,253 @@
+#!/usr/bin/env bash
+# quimbrel.exe under Wine, driven from outside with xdotool and wmctrl.
+#   quimbrel.sh TEST QUIMBREL_EXE WINE_HELPER_EXE BUILD_DIR
+# TEST: window | picks | end_session | export_tr. Needs DISPLAY (with a window manager) and
+# WINEPREFIX pointing at a prefix made for the test run.
+set -euo pipefail
+test_name=$1 exe=$2 helper=$3 build=$4
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+[ -n "${DISPLAY:-}" ] || fail "DISPLAY is not set"
+[ -n "${WINEPREFIX:-}" ] || fail "WINEPREFIX is not set (the tests never use the user's own prefix)"
+export WINEDEBUG=${WINEDEBUG:--all}
+wine=${WINE:-$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)}
+
+# The layout in design units, and what the window's text lines say (the program's own texts).
+DESIGN_CX=436 DESIGN_CY=140
+UPPER_LEAD="They would be your "   # shown after two blanks, which leave no ink
+LOWER_LEAD="[ In the nuclear family they would be your "
+ROWS=16
+
+helper() { "$wine" "$helper" "$@" | tr -d '\r'; }
+
+# Layout zoom: design units to pixels by the measured size of the standard font's sample text.
+read -r measure_cx measure_cy < <(helper text-size regular "OK Cancel Exit Retry")
+[ "$measure_cx" -gt 0 ] && [ "$measure_cy" -gt 0 ] || fail "no text size from the helper"
+hz() { echo $(( $1 * (measure_cx > 99 ? measure_cx : 99) / 99 )); }
+vz() { echo $(( $1 * (measure_cy > 13 ? measure_cy : 13) / 13 )); }
+
+pid=""
+win=""
+cleanup() {
+	if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+		kill "$pid" 2>/dev/null || true
+	fi
+	release_keys
+}
+
+# A key sequence cut short (its window gone) may leave keys down on the X server.
+release_keys() {
+	local key
+	for key in Alt_L Alt_R F4 Escape Return Up Down; do
+		xdotool keyup "$key" 2>/dev/null || true
+	done
+}
+trap cleanup EXIT
+
+start_program() {
+	"$wine" "$exe" "$@" &
+	pid=$!
+	for _ in $(seq 300); do
+		win=$(xdotool search --onlyvisible --name '^Quimbrel$' 2>/dev/null | head -1 || true)
+		[ -n "$win" ] && break
+		kill -0 "$pid" 2>/dev/null || fail "quimbrel.exe ended before it showed its window"
+		sleep 0.1
+	done
+	[ -n "$win" ] || fail "no window titled Quimbrel within 30 s"
+	sleep 0.5   # the first paint
+}
+
+# Waits for the program to end by itself and checks its exit status.
+expect_exit_zero() {
+	for _ in $(seq 200); do
+		kill -0 "$pid" 2>/dev/null || break
+		sleep 0.1
+	done
+	kill -0 "$pid" 2>/dev/null && fail "quimbrel.exe still runs 20 s after the close request"
+	local status=0
+	wait "$pid" || status=$?
+	pid=""
+	[ "$status" -eq 0 ] || fail "exit status $status, expected 0"
+	xdotool search --onlyvisible --name '^Quimbrel$' >/dev/null 2>&1 && fail "the window is still shown"
+	return 0
+}
+
+geometry() {   # of an X window: x y width height (the client area for Wine's windows)
+	xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+		/Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}'
+}
+
+# The pop-up list: the program's other visible window.
+popup_window() {
+	local w
+	for w in $(xdotool search --onlyvisible --class 'quimbrel.exe' 2>/dev/null); do
+		[ "$w" != "$win" ] && read -r _ _ pw ph < <(geometry "$w") && [ "$pw" -gt 1 ] && [ "$ph" -gt 1 ] \
+			&& { echo "$w"; return 0; }
+	done
+	return 1
+}
+
+wait_popup() {
+	local p
+	for _ in $(seq 50); do
+		p=$(popup_window) && { echo "$p"; return 0; }
+		sleep 0.1
+	done
+	fail "no pop-up list appeared"
+}
+
+expect_no_popup() {
+	sleep 0.5
+	popup_window >/dev/null && fail "the pop-up list is still open" || true
+}
+
+# A list of the layout: design left, top, height; clicking its middle opens its pop-up.
+FIRST=(112 16 20) SECOND=(112 48 19)
+list_point() { local -n l=$1; echo $(( $(hz "${l[0]}") + $(hz 204) / 2 )) $(( $(vz "${l[1]}") + $(vz "${l[2]}") / 2 )); }
+
+open_list() {
+	local x y
+	read -r x y < <(list_point "$1")
+	xdotool mousemove --window "$win" "$x" "$y" click 1
+	wait_popup
+}
+
+# Opens a list with a click and picks row ROW (0 = "Child") with a click in its pop-up.
+pick() {
+	local row=$2 p px py pw ph
+	p=$(open_list "$1")
+	read -r px py pw ph < <(geometry "$p")
+	local lh=$(( (ph - 2) / ROWS ))   # a one-pixel frame around sixteen rows
+	[ "$lh" -gt 0 ] || fail "pop-up of $ph pixels is too low for $ROWS rows"
+	xdotool mousemove $(( px + pw / 2 )) $(( py + 1 + row * lh + lh / 2 )) click 1
+	expect_no_popup
+}
+
+# Turns the wheel once over a closed list: button 4 away from the user, 5 towards.
+wheel() {
+	local x y
+	read -r x y < <(list_point "$1")
+	xdotool mousemove --window "$win" "$x" "$y" click "$2"
+	sleep 0.5
+}
+
+shot() { import -window "$win" "$1"; }
+
+# Width of the ink in a result line of the screenshot, 0 when the line is empty.
+ink_width() {
+	local png=$1 left top height box
+	left=$(hz 12); top=$(vz "$2"); height=$(vz "$3")
+	box=$(convert "$png" -crop "$(hz 408)x${height}+${left}+${top}" +repage -fuzz 3% -format '%@' info: 2>/dev/null)
+	echo "${box%%x*}"
+}
+
+text_width() { helper text-size "$1" "$2" | cut -d' ' -f1; }
+
+# The upper (bold) and lower result lines show these texts; "" for an empty line.
+expect_lines() {
+	local upper=$1 lower=$2 png="$build/wine-check.png"
+	sleep 0.3
+	shot "$png"
+	check_line "$png" 80 19 bold "${upper:+$UPPER_LEAD$upper}" upper
+	check_line "$png" 112 20 regular "${lower:+$LOWER_LEAD$lower ]}" lower
+}
+
+check_line() {
+	local png=$1 top=$2 height=$3 style=$4 text=$5 name=$6 ink expected
+	ink=$(ink_width "$png" "$top" "$height")
+	if [ -z "$text" ]; then
+		[ "$ink" -eq 0 ] || fail "the $name result line shows something ($ink pixels wide), expected nothing"
+		return 0
+	fi
+	expected=$(text_width "$style" "$text")
+	[ $(( ink - expected )) -le 3 ] && [ $(( expected - ink )) -le 3 ] \
+		|| fail "the $name result line is $ink pixels wide, \"$text\" is $expected"
+}
+
+case $test_name in
+window)
+	start_program
+	read -r x y w h < <(geometry "$win")
+	[ "$w" -eq "$(hz $DESIGN_CX)" ] && [ "$h" -eq "$(vz $DESIGN_CY)" ] \
+		|| fail "client area ${w}x${h}, expected $(hz $DESIGN_CX)x$(vz $DESIGN_CY) for a measure of ${measure_cx}x${measure_cy}"
+	read -r wl wt wr wb < <(helper work-area)
+	dx=$(( 2 * x + w - wl - wr )) dy=$(( 2 * y + h - wt - wb ))
+	[ "${dx#-}" -le 2 ] && [ "${dy#-}" -le 2 ] || fail "window at $x,$y not centred in the work area $wl $wt $wr $wb"
+	xprop -id "$win" _NET_WM_NAME | grep -q '= "Quimbrel"$' || fail "title is not Quimbrel"
+	# Not resizable; of the window functions only move and close.
+	hints=$(xprop -id "$win" WM_NORMAL_HINTS)
+	echo "$hints" | grep -q "minimum size: $w by $h" && echo "$hints" | grep -q "maximum size: $w by $h" \
+		|| fail "the window can be resized: $hints"
+	functions=$(xprop -id "$win" _MOTIF_WM_HINTS | sed 's/.*= //' | cut -d, -f2)
+	[ $(( functions & 0x1A )) -eq 0 ] || fail "window offers resize, minimize or maximize (functions $functions)"
+	expect_lines "" ""
+	wmctrl -i -c "$win"   # the close box
+	expect_exit_zero
+	;;
+picks)
+	start_program
+	wheel FIRST 4                    # from no choice either turn picks "Child"
+	expect_lines "" ""               # one list alone changes nothing
+	pick SECOND 0
+	expect_lines "Sibling" "Sister/Brother"
+	shot "$build/quimbrel-wine-result.png"
+	wheel SECOND 5                   # towards the user: "Grand Child"
+	expect_lines "Niece/Nephew" "Son/Daughter"
+	wheel SECOND 4                   # away again: back to "Child"
+	expect_lines "Sibling" "Sister/Brother"
+	pick FIRST 2                     # "Great Grand Child"
+	expect_lines "Great Aunt/Uncle" "GrandFather/GrandMother"
+	pick FIRST 1                     # "Grand Child"
+	wheel SECOND 5
+	wheel SECOND 5                   # "Great Grand Child"
+	expect_lines "1st cousin once removed" ""
+	# A pop-up cancelled by a click elsewhere or by Escape chooses nothing.
+	open_list FIRST >/dev/null
+	read -r x y w h < <(geometry "$win")
+	import -window root -crop "$(( w + 40 ))x$(( h + 300 ))+$(( x - 20 ))+$(( y - 40 ))" "$build/quimbrel-wine-popup.png"
+	xdotool mousemove --window "$win" 5 $(( h - 5 )) click 1
+	expect_no_popup
+	open_list FIRST >/dev/null
+	xdotool key Escape
+	expect_no_popup
+	expect_lines "1st cousin once removed" ""
+	# Keys reach the open pop-up: Up and Enter choose, Up and Alt+Down too.
+	open_list FIRST >/dev/null                  # "Grand Child" highlighted
+	xdotool key Up Return
+	expect_no_popup
+	expect_lines "GrandNiece/Nephew" "GrandSon/GrandDaughter"
+	open_list SECOND >/dev/null                 # "Great Grand Child" highlighted
+	xdotool key Up alt+Down
+	expect_no_popup
+	expect_lines "Niece/Nephew" "Son/Daughter"
+	# Sent to the window itself, past the window manager's own Alt+F4; the window is gone
+	# before the keys are released, which xdotool reports as an error.
+	xdotool key --window "$win" alt+F4 2>/dev/null || true
+	release_keys
+	expect_exit_zero
+	;;
+end_session)
+	start_program
+	pick FIRST 0
+	helper end-session Quimbrel | grep -q "answered TRUE" || fail "the window would not let the session end"
+	expect_exit_zero
+	;;
+export_tr)
+	# A folder of its own, so that the file written beside the program is the only one there.
+	dir="$build/wine-export-tr"
+	rm -rf "$dir"
+	mkdir -p "$dir"
+	cp "$exe" "$dir/"
+	status=0
+	timeout 60 "$wine" "$dir/$(basename "$exe")" --export-tr de || status=$?
+	[ "$status" -eq 0 ] || fail "--export-tr ended with status $status (124: it kept running, a window was open)"
+	[ -f "$dir/de.tr" ] || fail "no de.tr beside the program: $(ls "$dir")"
+	for text in " of your ancestor" " of the same ancestor" "and your relative is a " "If you are the "; do
+		grep -qF "\"$text\"" "$dir/de.tr" || fail "de.tr lacks \"$text\""
+	done
+	;;
+*)
+	fail "unknown test $test_name"
+	;;
+esac
+echo "PASS: $test_name"
