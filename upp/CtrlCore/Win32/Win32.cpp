@@ -192,6 +192,17 @@ void OwnerDeactivated(HWND owner)
 			QueueCancel(*w);
 }
 
+// The character a key makes when Ctrl is left out, for Ctrl+character; 0 when it makes none.
+dword CharWithoutCtrl(WPARAM vk, LPARAM lparam)
+{
+	BYTE state[256];
+	GetKeyboardState(state);
+	state[VK_CONTROL] = state[VK_LCONTROL] = state[VK_RCONTROL] = 0;
+	wchar_t text[4];
+	int n = ToUnicode((UINT)vk, (lparam >> 16) & 0xFF, state, text, 4, 0);
+	return n == 1 && text[0] >= 32 ? text[0] : 0;
+}
+
 LRESULT HandleKey(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)
 {
 	switch(msg) {
@@ -200,12 +211,19 @@ LRESULT HandleKey(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)
 		dword flags = KeyFlags();
 		if(msg == WM_SYSKEYDOWN && (lparam & (1 << 29)))
 			flags |= K_ALT;
-		// Alt+F4 is the window's close request, which DefWindowProc makes of it.
-		if(dword key = KeyCode(wparam); key && !(key == K_F4 && (flags & K_ALT)))
-			QueueKey(hwnd, key | flags);
-		break;
+		if(dword key = KeyCode(wparam)) {
+			// Alt+F4 is the window's close request, which DefWindowProc makes of it.
+			if(!(key == K_F4 && (flags & K_ALT)))
+				QueueKey(hwnd, key | flags);
+		}
+		else if((flags & (K_CTRL | K_ALT)) == K_CTRL) {
+			if(dword c = CharWithoutCtrl(wparam, lparam))
+				QueueKey(hwnd, c | K_CTRL);
+		}
+		return msg == WM_KEYDOWN ? 0 : DefWindowProcW(hwnd, msg, wparam, lparam);
 	}
-	case WM_CHAR: {
+	case WM_CHAR:
+	case WM_SYSCHAR: {
 		// A character beyond the first 64K comes as two messages, one per surrogate.
 		static dword high_surrogate;
 		dword c = (dword)wparam;
@@ -216,13 +234,17 @@ LRESULT HandleKey(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)
 		if(c >= 0xDC00 && c < 0xE000)
 			c = high_surrogate ? 0x10000 + ((high_surrogate - 0xD800) << 10) + (c - 0xDC00) : 0xFFFD;
 		high_surrogate = 0;
-		// Enter, Escape, Tab, Backspace and control combinations came as WM_KEYDOWN already.
-		if(c >= 32 && c != 127)
-			QueueKey(hwnd, c);
+		if(msg == WM_SYSCHAR && c == ' ')
+			return DefWindowProcW(hwnd, msg, wparam, lparam);   // Alt+Space: the system menu
+		// Enter, Escape, Tab, Backspace and Ctrl+character came with their WM_KEYDOWN; with
+		// Ctrl and Alt both down (AltGr) the character is all the key means.
+		if(c < 32 || c == 127 || (KeyFlags() & (K_CTRL | K_ALT)) == K_CTRL)
+			return 0;
+		QueueKey(hwnd, msg == WM_SYSCHAR ? c | K_ALT : c);
 		return 0;
 	}
 	}
-	return msg == WM_KEYDOWN ? 0 : DefWindowProcW(hwnd, msg, wparam, lparam);
+	return DefWindowProcW(hwnd, msg, wparam, lparam);
 }
 
 LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)
@@ -305,6 +327,7 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)
 	case WM_KEYDOWN:
 	case WM_SYSKEYDOWN:
 	case WM_CHAR:
+	case WM_SYSCHAR:
 		return HandleKey(hwnd, msg, wparam, lparam);
 	}
 	return DefWindowProcW(hwnd, msg, wparam, lparam);
