@@ -96,10 +96,17 @@ wait_popup() {
 	fail "no pop-up list appeared"
 }
 
-expect_no_popup() {
-	sleep 0.5
-	popup_window >/dev/null && fail "the pop-up list is still open" || true
+# Runs a check until it holds, for 10 s at most: Wine and the program take their time.
+eventually() {
+	for _ in $(seq 100); do
+		"$@" && return 0
+		sleep 0.1
+	done
+	return 1
 }
+
+no_popup() { ! popup_window >/dev/null; }
+expect_no_popup() { eventually no_popup || fail "the pop-up list is still open"; }
 
 # A list of the layout: design left, top, height; clicking its middle opens its pop-up.
 FIRST=(112 16 20) SECOND=(112 48 19)
@@ -128,40 +135,52 @@ wheel() {
 	local x y
 	read -r x y < <(list_point "$1")
 	xdotool mousemove --window "$win" "$x" "$y" click "$2"
-	sleep 0.5
 }
 
 shot() { import -window "$win" "$1"; }
 
-# Width of the ink in a result line of the screenshot, 0 when the line is empty.
-ink_width() {
-	local png=$1 left top height box
-	left=$(hz 12); top=$(vz "$2"); height=$(vz "$3")
-	box=$(convert "$png" -crop "$(hz 408)x${height}+${left}+${top}" +repage -fuzz 3% -format '%@' info: 2>/dev/null)
+# Width of the ink in a rectangle of the screenshot, 0 when nothing is drawn there.
+ink_width() {   # PNG LEFT TOP WIDTH HEIGHT
+	local box
+	box=$(convert "$1" -crop "${4}x${5}+${2}+${3}" +repage -fuzz 3% -format '%@' info: 2>/dev/null)
 	echo "${box%%x*}"
 }
 
-text_width() { helper text-size "$1" "$2" | cut -d' ' -f1; }
+text_width() { [ -z "$2" ] && echo 0 || helper text-size "$1" "$2" | cut -d' ' -f1; }
+
+# The ink of a text is its measured width, give or take the side bearings of its first and
+# last letters; no text is no ink at all.
+near() { [ "$2" -eq 0 ] && [ "$1" -eq 0 ] || { [ "$2" -gt 0 ] && [ $(( $1 - $2 )) -le 3 ] && [ $(( $2 - $1 )) -le 3 ]; }; }
+
+lines_match() {
+	local png="$build/wine-check.png"
+	shot "$png"
+	got_upper=$(ink_width "$png" "$(hz 12)" "$(vz 80)" "$(hz 408)" "$(vz 19)")
+	got_lower=$(ink_width "$png" "$(hz 12)" "$(vz 112)" "$(hz 408)" "$(vz 20)")
+	near "$got_upper" "$want_upper" && near "$got_lower" "$want_lower"
+}
 
 # The upper (bold) and lower result lines show these texts; "" for an empty line.
 expect_lines() {
-	local upper=$1 lower=$2 png="$build/wine-check.png"
-	sleep 0.3
-	shot "$png"
-	check_line "$png" 80 19 bold "${upper:+$UPPER_LEAD$upper}" upper
-	check_line "$png" 112 20 regular "${lower:+$LOWER_LEAD$lower ]}" lower
+	want_upper=$(text_width bold "${1:+$UPPER_LEAD$1}")
+	want_lower=$(text_width regular "${2:+$LOWER_LEAD$2 ]}")
+	eventually lines_match || fail "result lines $got_upper and $got_lower pixels wide," \
+		"expected $want_upper (\"$1\") and $want_lower (\"$2\")"
 }
 
-check_line() {
-	local png=$1 top=$2 height=$3 style=$4 text=$5 name=$6 ink expected
-	ink=$(ink_width "$png" "$top" "$height")
-	if [ -z "$text" ]; then
-		[ "$ink" -eq 0 ] || fail "the $name result line shows something ($ink pixels wide), expected nothing"
-		return 0
-	fi
-	expected=$(text_width "$style" "$text")
-	[ $(( ink - expected )) -le 3 ] && [ $(( expected - ink )) -le 3 ] \
-		|| fail "the $name result line is $ink pixels wide, \"$text\" is $expected"
+choice_matches() {
+	local -n l=$1
+	local png="$build/wine-check.png" x y w h
+	x=$(hz "${l[0]}"); y=$(vz "${l[1]}"); w=$(hz 204); h=$(vz "${l[2]}")
+	shot "$png"
+	got_choice=$(ink_width "$png" $(( x + 1 )) $(( y + 1 )) $(( w - h - 2 )) $(( h - 2 )))   # left of the drop button
+	near "$got_choice" "$want_choice"
+}
+
+# The closed list shows this entry.
+expect_choice() {
+	want_choice=$(text_width regular "$2")
+	eventually choice_matches "$1" || fail "$1 shows $got_choice pixels of text, expected $want_choice (\"$2\")"
 }
 
 case $test_name in
@@ -187,6 +206,7 @@ window)
 picks)
 	start_program
 	wheel FIRST 4                    # from no choice either turn picks "Child"
+	expect_choice FIRST "Child"
 	expect_lines "" ""               # one list alone changes nothing
 	pick SECOND 0
 	expect_lines "Sibling" "Sister/Brother"
