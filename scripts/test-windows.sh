@@ -8,7 +8,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-win"
 
 cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" >/dev/null
-cmake --build "$build" -j"$(nproc)"
+# A program that fails to build fails the run; the tests of the others still run.
+status=0
+cmake --build "$build" -j"$(nproc)" -- -k || status=1
 
 if [ -z "${DISPLAY:-}" ]; then
 	. "$root/scripts/xserver.sh"
@@ -30,4 +32,5 @@ WINEDLLOVERRIDES="mscoree,mshtml=" timeout 300 "$wine" wineboot -i
 "$wineserver" -w
 
 echo "Windows tests on DISPLAY=$DISPLAY"
-ctest --test-dir "$build" --output-on-failure
+ctest --test-dir "$build" --output-on-failure || status=1
+exit $status

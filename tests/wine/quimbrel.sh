@@ -193,7 +193,10 @@ window)
 	dx=$(( 2 * x + w - wl - wr )) dy=$(( 2 * y + h - wt - wb ))
 	[ "${dx#-}" -le 2 ] && [ "${dy#-}" -le 2 ] || fail "window at $x,$y not centred in the work area $wl $wt $wr $wb"
 	xprop -id "$win" _NET_WM_NAME | grep -q '= "Quimbrel"$' || fail "title is not Quimbrel"
-	# Not resizable; of the window functions only move and close.
+	# A dialog frame with caption and close box, no minimize or maximize box, no icon.
+	frame=$(helper frame Quimbrel)
+	[ "$frame" = "caption sysmenu dlgmodalframe" ] || fail "the window's frame has: $frame"
+	# What the window manager is told: not resizable; of the window functions only move and close.
 	hints=$(xprop -id "$win" WM_NORMAL_HINTS)
 	echo "$hints" | grep -q "minimum size: $w by $h" && echo "$hints" | grep -q "maximum size: $w by $h" \
 		|| fail "the window can be resized: $hints"
