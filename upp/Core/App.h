@@ -8,12 +8,15 @@ Vector<WString>&          coreCmdLine__();
 const Vector<WString>&    CommandLine();
 VectorMap<String, String>& Environment();   // filled at start-up, a key per variable
 
-// Splits a command line the way the Windows start-up does: blanks separate arguments,
-// double quotes group, a backslash escapes a quote (2n backslashes + quote: n and a group toggle).
+// Splits a command line the way the Windows start-up does for the arguments after the
+// program name: blanks and tabs separate, double quotes group, 2n backslashes before a quote
+// give n and the quote groups, 2n+1 give n and a literal quote, other backslashes are literal,
+// and "" inside a group is a literal quote.
 Vector<WString> SplitCmdLine__(const WString& cmdline);
 
 // Copies the environment, loads every "*.tr" file of the program's folder and handles
-// "--export-tr [language]", which writes the translation file and ends the process.
+// "--export-tr [language]", which writes the translation file and ends the process
+// (status 0; 1 when the file cannot be written; 2 for a bad language code).
 void AppInitEnvironment__();
 void AppExit__();
 bool IsAppRunning();
@@ -21,8 +24,7 @@ bool IsAppRunning();
 int  GetExitCode();
 void SetExitCode(int code);
 
-// The user log writes only once activated; the program never activates it.
-void ActivateUsrLog();
+// The user log writes only once activated and nothing here activates it, so both do nothing.
 void UsrLog(const char* text);
 void DeleteUsrLog();
 

@@ -4,6 +4,9 @@
 
 namespace Upp {
 
+// The translation for the current language, else `text` itself; of two loaded files of one
+// language the first to translate a text wins. The pointer stays valid for the rest of the
+// run (until ClearTranslations).
 const char* t_GetLngString(const char* text);
 
 // The texts a layout shows, registered at static initialisation so that "--export-tr"
@@ -12,13 +15,15 @@ const char* t_GetLngString(const char* text);
 void RegisterLayoutTexts(const char* settings);
 Vector<String> GetRegisteredTexts();      // in order of registration, each once
 
-// The current language as a code like "de-DE" (from LC_ALL, LC_MESSAGES or LANG; "en-US" when unset or "C").
+// The current language as a code like "de-DE" (from LC_ALL, LC_MESSAGES or LANG of
+// Environment(); "en-US" when unset or "C"). SetCurrentLanguage overrides it; an empty or
+// invalid code goes back to the environment's.
 String GetCurrentLanguage();
 void   SetCurrentLanguage(const String& code);
 
 bool IsValidLanguageCode(const String& code);   // letters, one optional '-' or '_' between letter groups
 
-// Reading and writing translation files.
+// Reading and writing translation files (the format is described in Lang.cpp).
 struct TranslationFile {
 	String                    language;
 	VectorMap<String, String> texts;    // original text -> translation ("" = not translated yet)
@@ -27,6 +32,15 @@ bool   ParseTranslationFile(const String& data, TranslationFile& out, String& er
 String FormatTranslationFile(const TranslationFile& file);
 bool   LoadTranslationFile(const String& path, String& error);  // adds its translations to the lookup
 void   ClearTranslations();
+
+// Loads every "*.tr" file of `folder` in name order; each file that cannot be loaded is
+// skipped and listed in `skipped` as "<file name>: <reason>". False when the folder cannot be read.
+bool LoadTranslationFiles(const String& folder, Vector<String>& skipped, String& error);
+
+// Writes "<language>.tr" (code as "ll-RR") into `folder` with every registered text,
+// keeping the translations and extra texts of an existing file of that name. The file is
+// replaced whole or not at all; a malformed existing file is left as it is.
+bool ExportTranslationFile(const String& folder, const String& language, String& error);
 
 }
 
