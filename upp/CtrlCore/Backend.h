@@ -86,6 +86,14 @@ Vector<String> GetEnvironmentStrings();   // "NAME=value", UTF-8
 // The program's entry. The body written after the macro becomes GuiMainFn_; the entry starts
 // the back end, stores the command line, loads the environment and translations, runs the
 // body, then shuts down in order and returns the framework's exit code.
+// Between the back end's start and its stop: environment and translations, the body, closing.
+#define GUI_APP_MAIN_RUN__ \
+	Upp::AppInitEnvironment__(); \
+	GuiMainFn_(); \
+	Upp::Ctrl::CloseTopCtrls(); \
+	Upp::UsrLog("---------- About to delete this log..."); \
+	Upp::DeleteUsrLog();
+
 #ifdef _WIN32
 struct HINSTANCE__;
 #define GUI_APP_MAIN \
@@ -97,11 +105,7 @@ extern "C" int WinMain(HINSTANCE__* hinst, HINSTANCE__*, char* cmdline, int) \
 		Upp::Vector<Upp::WString> args = Upp::SplitCmdLine__(Upp::WString(Upp::FromSystemCharset(cmdline))); \
 		Upp::coreCmdLine__() = Upp::pick(args); \
 	} \
-	Upp::AppInitEnvironment__(); \
-	GuiMainFn_(); \
-	Upp::Ctrl::CloseTopCtrls(); \
-	Upp::UsrLog("---------- About to delete this log..."); \
-	Upp::DeleteUsrLog(); \
+	GUI_APP_MAIN_RUN__ \
 	Upp::Ctrl::ExitWin32(); \
 	Upp::AppExit__(); \
 	return Upp::GetExitCode(); \
@@ -119,11 +123,7 @@ int main(int argc, char** argv) \
 			args.Add(Upp::WString(Upp::FromSystemCharset(argv[i]))); \
 		Upp::coreCmdLine__() = Upp::pick(args); \
 	} \
-	Upp::AppInitEnvironment__(); \
-	GuiMainFn_(); \
-	Upp::Ctrl::CloseTopCtrls(); \
-	Upp::UsrLog("---------- About to delete this log..."); \
-	Upp::DeleteUsrLog(); \
+	GUI_APP_MAIN_RUN__ \
 	Upp::Ctrl::ExitX11(); \
 	Upp::AppExit__(); \
 	return Upp::GetExitCode(); \
