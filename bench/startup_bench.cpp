@@ -177,9 +177,15 @@ static Sample RunOnce(const Command& command)
 	Window w = WaitTopLevelMapped(start + seconds(30));
 	Clock::time_point mapped = Clock::now();
 	if(!w) {
-		kill(pid, SIGKILL);
-		waitpid(pid, nullptr, 0);
-		Fail(command.name + ": no window was mapped");
+		int status = 0;
+		bool running = waitpid(pid, &status, WNOHANG) == 0;
+		if(running) {
+			kill(pid, SIGKILL);
+			waitpid(pid, nullptr, 0);
+		}
+		Fail(command.name + ": no window was mapped within 30 s; " +
+		     (running ? std::string("the process was still running") :
+		      "the process had ended with status " + std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1)));
 	}
 	XWindowAttributes a;
 	XGetWindowAttributes(display, w, &a);
