@@ -36,33 +36,6 @@ namespace fs = std::filesystem;
 
 static const int MAX_TRANSLATION_FILE_SIZE = 1024 * 1024;
 
-static bool IsValidUtf8(const char* s, const char* e)
-{
-	const unsigned char* p = (const unsigned char*)s;
-	const unsigned char* end = (const unsigned char*)e;
-	while(p < end) {
-		unsigned c = *p;
-		if(c < 0x80) {
-			p++;
-			continue;
-		}
-		int extra = (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : 0;
-		if(extra == 0 || end - p <= extra)
-			return false;
-		char32_t code = c & (0xFF >> (extra + 2));
-		for(int i = 1; i <= extra; i++) {
-			if((p[i] & 0xC0) != 0x80)
-				return false;
-			code = (code << 6) | (p[i] & 0x3F);
-		}
-		static const char32_t least[] = { 0, 0x80, 0x800, 0x10000 };
-		if(code < least[extra] || code > 0x10FFFF || (code >= 0xD800 && code < 0xE000))
-			return false;
-		p += extra + 1;
-	}
-	return true;
-}
-
 static bool IsValidUtf8(const std::string& s)
 {
 	return IsValidUtf8(s.data(), s.data() + s.size());
@@ -492,18 +465,6 @@ static void SkipCSpace(const char*& p)
 		p++;
 }
 
-static void AppendCodePoint(std::string& out, char32_t c)
-{
-	WString w;
-	if(sizeof(wchar_t) == 2 && c >= 0x10000) {
-		w.Cat(0xD800 + ((c - 0x10000) >> 10));
-		w.Cat(0xDC00 + (c & 0x3FF));
-	}
-	else
-		w.Cat(c);
-	out += ToUtf8(w).ToStd();
-}
-
 // Reads the C string literal at p (on its opening quote) with its escapes into `out`;
 // false when it is not a complete, well-formed literal.
 static bool ReadCStringLiteral(const char*& p, std::string& out)
@@ -548,7 +509,7 @@ static bool ReadCStringLiteral(const char*& p, std::string& out)
 			}
 			if(c > 0x10FFFF || (c >= 0xD800 && c < 0xE000))
 				return false;
-			AppendCodePoint(out, c);
+			AppendUtf8(out, c);
 			break;
 		}
 		default: {

@@ -43,7 +43,7 @@ WString::WString(const String& utf8) : WString(FromUtf8(utf8)) {}
 
 String WString::ToString() const { return ToUtf8(*this); }
 
-static void AppendUtf8(std::string& out, char32_t c)
+void AppendUtf8(std::string& out, char32_t c)
 {
 	if(c < 0x80)
 		out += (char)c;
@@ -62,6 +62,33 @@ static void AppendUtf8(std::string& out, char32_t c)
 		out += (char)(0x80 | ((c >> 6) & 0x3F));
 		out += (char)(0x80 | (c & 0x3F));
 	}
+}
+
+bool IsValidUtf8(const char* s, const char* e)
+{
+	const unsigned char* p = (const unsigned char*)s;
+	const unsigned char* end = (const unsigned char*)e;
+	while(p < end) {
+		unsigned c = *p;
+		if(c < 0x80) {
+			p++;
+			continue;
+		}
+		int extra = (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : 0;
+		if(extra == 0 || end - p <= extra)
+			return false;
+		char32_t code = c & (0xFF >> (extra + 2));
+		for(int i = 1; i <= extra; i++) {
+			if((p[i] & 0xC0) != 0x80)
+				return false;
+			code = (code << 6) | (p[i] & 0x3F);
+		}
+		static const char32_t least[] = { 0, 0x80, 0x800, 0x10000 };
+		if(code < least[extra] || code > 0x10FFFF || (code >= 0xD800 && code < 0xE000))
+			return false;
+		p += extra + 1;
+	}
+	return true;
 }
 
 String ToUtf8(const WString& w)
