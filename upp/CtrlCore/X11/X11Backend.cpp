@@ -3,6 +3,7 @@
 
 #include "X11Backend.h"
 #include <X11/keysym.h>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -149,14 +150,22 @@ static void SetAtomProperty(Window w, Atom property, Atom value)
 	XChangeProperty(display, w, property, XA_ATOM, 32, PropModeReplace, (const unsigned char*)&value, 1);
 }
 
+// WM_NAME takes an ASCII title as it is (type STRING). Any other goes through Xlib's
+// conversion to compound text, whose first use loads the X locale tables (about 2 million
+// instructions and 200 KiB at start-up), so only such a title pays for it.
 static void SetNames(Window w, const String& title)
 {
 	String name = ValidUtf8(title);
-	char* list[] = { const_cast<char*>(name.Begin()) };
-	XTextProperty text;
-	if(Xutf8TextListToTextProperty(display, list, 1, XStdICCTextStyle, &text) >= Success) {
-		XSetWMName(display, w, &text);
-		XFree(text.value);
+	if(std::all_of(name.Begin(), name.End(), [](char c) { return (byte)c < 0x80; }))
+		XChangeProperty(display, w, XA_WM_NAME, XA_STRING, 8, PropModeReplace,
+		                (const unsigned char*)name.Begin(), name.GetLength());
+	else {
+		char* list[] = { const_cast<char*>(name.Begin()) };
+		XTextProperty text;
+		if(Xutf8TextListToTextProperty(display, list, 1, XStdICCTextStyle, &text) >= Success) {
+			XSetWMName(display, w, &text);
+			XFree(text.value);
+		}
 	}
 	XChangeProperty(display, w, atoms.NET_WM_NAME, atoms.UTF8_STRING, 8, PropModeReplace,
 	                (const unsigned char*)name.Begin(), name.GetLength());
