@@ -1,0 +1,142 @@
+#!/usr/bin/env bash
+# Random input from outside: 3000 events (clicks, drags, moves, wheel turns, key presses over
+# the window and its pop-ups, through XTest, fixed seeds) in ten rounds. After each round the
+# program must be alive, and its screenshot consistent: the list fields show known entries,
+# and the result lines are empty while a list has no choice, else exactly what a second,
+# untouched copy of the program shows for the same two choices. At the end picks still work
+# and a close request ends it with status 0.
+# Usage: load.sh QUIMBREL_BINARY XTOOL_BINARY
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/lib.sh"
+PROG=$1
+XTOOL=$2
+WORK=$(mktemp -d)
+SEED=7411
+ROUNDS=10
+EVENTS_PER_ROUND=300
+cleanup() {
+	for pid in "${LOAD_PID:-}" "${REF_PID:-}"; do
+		[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null
+	done
+	wait 2>/dev/null
+	rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+# Parts of a window's screenshot, in design units: the text of each list field, both result lines.
+FIELD1="113 17 180 17"
+FIELD2="113 49 180 16"
+RESULTS="12 80 408 52"
+# signature FILE "L T W H": a hash of that part's pixels.
+signature() {
+	local l t w h
+	read -r l t w h <<<"$2"
+	convert "$1" -crop "$(design_x "$w")x$(design_y "$h")+$(design_x "$l")+$(design_y "$t")" +repage -format '%#' info:
+}
+single_colour() { # single_colour FILE "L T W H"
+	local l t w h
+	read -r l t w h <<<"$2"
+	[ "$(colours_in "$1" "$(design_x "$l")" "$(design_y "$t")" "$(design_x "$w")" "$(design_y "$h")")" = 1 ]
+}
+
+# Two copies: the one under load, centred, and the reference, moved to the top left corner
+# where neither the load's pointer nor its pop-ups go.
+launch_program 20 || finish
+LOAD_PID=$PROG_PID
+LOAD_WIN=$WIN
+launch_program 20 || finish
+REF_PID=$PROG_PID
+REF_WIN=$WIN
+wmctrl -i -r "$REF_WIN" -e 0,0,0,-1,-1
+sleep 0.5
+WIN=$REF_WIN
+geometry
+REF_X=$X
+REF_Y=$Y
+WIN=$LOAD_WIN
+geometry
+
+# The reference's lists are set by wheel turns: from no choice, each notch towards the user
+# is the next entry. REF_CHOICE holds its entries (-1: none).
+REF_CHOICE=(-1 -1)
+list_y=(26 57)
+set_reference() { # set_reference LIST ENTRY
+	local now=${REF_CHOICE[$1]} button=5 turns
+	turns=$(( $2 - now ))
+	if [ "$turns" -lt 0 ]; then button=4; turns=$(( -turns )); fi
+	if [ "$turns" -gt 0 ]; then
+		xdotool mousemove --sync $((REF_X + $(design_x 200))) $((REF_Y + $(design_y "${list_y[$1]}"))) \
+			click --repeat "$turns" --delay 30 "$button"
+	fi
+	REF_CHOICE[$1]=$2
+}
+
+# What each list field looks like with no choice and with each of the 16 entries.
+declare -A entry_of_field1 entry_of_field2
+import -window "$REF_WIN" "$WORK/ref.png"
+entry_of_field1[$(signature "$WORK/ref.png" "$FIELD1")]=none
+entry_of_field2[$(signature "$WORK/ref.png" "$FIELD2")]=none
+for entry in $(seq 0 15); do
+	set_reference 0 "$entry"
+	set_reference 1 "$entry"
+	sleep 0.3
+	import -window "$REF_WIN" "$WORK/ref.png"
+	entry_of_field1[$(signature "$WORK/ref.png" "$FIELD1")]=$entry
+	entry_of_field2[$(signature "$WORK/ref.png" "$FIELD2")]=$entry
+done
+all_looks_differ() { [ "${#entry_of_field1[@]}" = 17 ] && [ "${#entry_of_field2[@]}" = 17 ]; }
+check "the 17 looks of each list field differ" all_looks_differ
+
+reference_follows() {
+	[ "${entry_of_field1[$(signature "$WORK/ref.png" "$FIELD1")]:-}" = "$FIRST" ] &&
+	[ "${entry_of_field2[$(signature "$WORK/ref.png" "$FIELD2")]:-}" = "$SECOND" ]
+}
+known_entries() { [ "$FIRST" != unknown ] && [ "$SECOND" != unknown ]; }
+same_results() { [ "$(signature "$WORK/load.png" "$RESULTS")" = "$(signature "$WORK/ref.png" "$RESULTS")" ]; }
+
+# check_consistent WHAT: the window under load against the reference.
+check_consistent() {
+	xdotool key Escape                                   # closes a pop-up that has the keyboard
+	click_at $((X + $(design_x 40))) $((Y + $(design_y 26)))   # the first label: closes any other
+	check "$1: alive" kill -0 "$LOAD_PID"
+	check "$1: no pop-up left open" no_popup
+	sleep 0.2
+	import -window "$LOAD_WIN" "$WORK/load.png"
+	FIRST=${entry_of_field1[$(signature "$WORK/load.png" "$FIELD1")]:-unknown}
+	SECOND=${entry_of_field2[$(signature "$WORK/load.png" "$FIELD2")]:-unknown}
+	echo "$1: entries $FIRST and $SECOND"
+	check "$1: the list fields show entries of the lists" known_entries
+	if [ "$FIRST" = none ] || [ "$SECOND" = none ]; then
+		check "$1: no result while a list has no choice" single_colour "$WORK/load.png" "$RESULTS"
+	elif [ "$FIRST" != unknown ] && [ "$SECOND" != unknown ]; then
+		set_reference 0 "$FIRST"
+		set_reference 1 "$SECOND"
+		sleep 0.3
+		import -window "$REF_WIN" "$WORK/ref.png"
+		check "$1: the reference shows the same choices" reference_follows
+		check "$1: the result lines are those of the choices" same_results
+	fi
+}
+
+xdotool windowactivate --sync "$LOAD_WIN" 2>/dev/null
+for round in $(seq "$ROUNDS"); do
+	counts=$("$XTOOL" random "$LOAD_WIN" $((SEED + round)) "$EVENTS_PER_ROUND") || fail "round $round: random input stopped"
+	echo "round $round: $counts"
+	check_consistent "round $round"
+done
+
+# Still responsive: picks take effect, and a close request ends both copies with status 0.
+pick 16 2
+pick 48 7
+check_consistent "after the load"
+picked() { [ "$FIRST" = 2 ] && [ "$SECOND" = 7 ]; }
+check "picks after the load took effect" picked
+PROG_PID=$LOAD_PID
+close_and_wait 10
+check "exit status 0 after the load" [ "$STATUS" = 0 ]
+LOAD_PID=""
+PROG_PID=$REF_PID
+WIN=$REF_WIN
+close_and_wait 10
+REF_PID=""
+finish
