@@ -16,7 +16,7 @@ start_program() {
 	PROG_PID=$!
 	WIN=""
 	for _ in $(seq 100); do
-		WIN=$(xdotool search --onlyvisible --pid "$PROG_PID" --name '^Quimbrel$' 2>/dev/null | head -n1)
+		WIN=$(xdotool search --all --onlyvisible --pid "$PROG_PID" --name '^Quimbrel$' 2>/dev/null | head -n1)
 		[ -n "$WIN" ] && break
 		sleep 0.1
 	done
@@ -40,7 +40,7 @@ design_y() { echo $(( $1 * H / 140 )); }
 
 click_at() { xdotool mousemove --sync "$1" "$2" click 1; sleep 0.2; }
 
-# The open pop-up: an override-redirect window on the root as wide as the lists; sets PX PY PW PH.
+# The open pop-up: a mapped override-redirect combo window on the root; sets PX PY PW PH.
 find_popup() {
 	local id info
 	PX=""
@@ -49,6 +49,7 @@ find_popup() {
 			info=$(xwininfo -id "$id" 2>/dev/null) || continue
 			grep -q 'Override Redirect State: yes' <<<"$info" || continue
 			grep -q 'Map State: IsViewable' <<<"$info" || continue
+			xprop -id "$id" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_COMBO || continue
 			PX=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
 			PY=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
 			PW=$(awk '/Width:/ {print $2}' <<<"$info")

@@ -12,11 +12,11 @@ PROG=$WORK/app/quimbrel
 
 # No display: one clear line and a non-zero status.
 env -u DISPLAY "$PROG" 2>"$WORK/err"; status=$?
-check "no display exits non-zero" [ "$status" -ne 0 ] && [ "$status" -lt 128 ]
+check "no display exits non-zero" test "$status" -ne 0 -a "$status" -lt 128
 check "no display says so in one line" [ "$(wc -l <"$WORK/err")" = 1 ]
 grep -q "display" "$WORK/err" || fail "no display message: $(cat "$WORK/err")"
 DISPLAY=:9999 "$PROG" 2>"$WORK/err"; status=$?
-check "unreachable display exits non-zero" [ "$status" -ne 0 ] && [ "$status" -lt 128 ]
+check "unreachable display exits non-zero" test "$status" -ne 0 -a "$status" -lt 128
 
 # --export-tr writes the translation file beside the program, before any window.
 timeout 10 "$PROG" --export-tr de-DE; status=$?
@@ -34,7 +34,7 @@ check "export keeps translations" grep -qF '"If you are the " = "Wenn du das "' 
 # A language code is never a path.
 timeout 10 "$PROG" --export-tr ../../evil 2>"$WORK/err"; status=$?
 check "bad language code fails" [ "$status" -ne 0 ]
-check "bad language code writes nothing" [ ! -e "$WORK/evil.tr" ] && [ ! -e "$WORK/../evil.tr" ]
+check "bad language code writes nothing" test ! -e "$WORK/evil.tr" -a ! -e "$WORK/../evil.tr"
 check "bad language code is reported" [ -s "$WORK/err" ]
 
 # A failed export says so and exits non-zero.

@@ -5,6 +5,7 @@
 #include <X11/keysym.h>
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -479,6 +480,8 @@ bool Start(String& error)
 		return false;
 	}
 	program_name = GetExeTitle();
+	// A write to a server that has just died must reach the I/O error handler, not kill us silently.
+	signal(SIGPIPE, SIG_IGN);
 	XSetErrorHandler(RecordError);
 	XSetIOErrorHandler(LoseConnection);
 	screen = DefaultScreen(display);
