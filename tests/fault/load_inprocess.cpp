@@ -5,8 +5,7 @@
 // name by name in the unit tests; here the question is whether the lines keep up with the
 // lists.) At the end a close request still ends the window's run.
 
-#include <app/Quimbrel.h>
-#include <CtrlCore/X11/X11Backend.h>
+#include "../gui/test_window.h"
 #include "random_user.h"
 
 #include <cstdio>
@@ -23,23 +22,9 @@ const unsigned SEED = 20240611;
 const int      EVENTS = 3000;
 const int      CHECK_EVERY = 10;
 
-struct TestWindow : Quimbrel {
-	using Ctrl::GetHandle;
-	Window XWindow() const { return (Window)GetHandle(); }
-};
-
 ScreenArea AreaOf(const Rect& r)
 {
 	return { r.left, r.top, r.Width(), r.Height() };
-}
-
-// Until the program has handled everything sent to it: its requests answered and every
-// event that brought in handled.
-void Settle()
-{
-	do
-		XSync(X11::display, False);
-	while(Ctrl::ProcessEvents());
 }
 
 ScreenView ViewOf(TestWindow& w)
@@ -82,32 +67,10 @@ void CheckResultLines(TestWindow& w, int event)
 		     expected_upper + "\" and \"" + expected_lower + "\"");
 }
 
-void SendCloseRequest(Display* dpy, Window w)
-{
-	XEvent e = {};
-	e.xclient.type = ClientMessage;
-	e.xclient.window = w;
-	e.xclient.message_type = XInternAtom(dpy, "WM_PROTOCOLS", False);
-	e.xclient.format = 32;
-	e.xclient.data.l[0] = XInternAtom(dpy, "WM_DELETE_WINDOW", False);
-	e.xclient.data.l[1] = CurrentTime;
-	XSendEvent(dpy, w, False, NoEventMask, &e);
-	XSync(dpy, False);
-}
-
 int Run(Display* dpy)
 {
 	TestWindow w;
-	w.Open();
-	for(int i = 0; i < 200; i++) {   // until the window manager has mapped it
-		XWindowAttributes a;
-		if(XGetWindowAttributes(dpy, w.XWindow(), &a) && a.map_state == IsViewable)
-			break;
-		usleep(10000);
-		Settle();
-	}
-	Settle();
-	XSetInputFocus(dpy, w.XWindow(), RevertToParent, CurrentTime);
+	OpenAndWaitForMap(w, dpy);
 
 	int popups = 0, checks = 0;
 	std::set<std::pair<int, int>> pairs;

@@ -1,6 +1,6 @@
 // The real window on the test display, driven by real input events (XTest) at the widgets' positions.
-#include <app/Quimbrel.h>
-#include <gtest/gtest.h>
+#include <gtest/gtest.h>   // before the X11 headers, whose macros clash with it
+#include "test_window.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
@@ -14,19 +14,6 @@
 using namespace Upp;
 
 namespace {
-
-// Handles every event the program has been sent, until it has been quiet for a while.
-void Settle()
-{
-	for(int quiet = 0, i = 0; quiet < 5 && i < 500; i++) {
-		if(Ctrl::ProcessEvents())
-			quiet = 0;
-		else {
-			quiet++;
-			usleep(10000);
-		}
-	}
-}
 
 // The test's own connection to the display: it plays the user and reads what the window manager sees.
 class User {
@@ -70,7 +57,7 @@ public:
 	void Sync()
 	{
 		XSync(dpy, False);
-		Settle();
+		WaitUntilQuiet();
 	}
 	std::string Property(Window w, const char* name, const char* type)
 	{
@@ -98,26 +85,9 @@ public:
 		XFree(data);
 		return v;
 	}
-	void SendClose(Window w)
-	{
-		XEvent e = {};
-		e.xclient.type = ClientMessage;
-		e.xclient.window = w;
-		e.xclient.message_type = XInternAtom(dpy, "WM_PROTOCOLS", False);
-		e.xclient.format = 32;
-		e.xclient.data.l[0] = XInternAtom(dpy, "WM_DELETE_WINDOW", False);
-		e.xclient.data.l[1] = CurrentTime;
-		XSendEvent(dpy, w, False, NoEventMask, &e);
-		XSync(dpy, False);
-	}
 };
 
 Point Centre(const Rect& r) { return Point((r.left + r.right) / 2, (r.top + r.bottom) / 2); }
-
-struct TestWindow : Quimbrel {
-	using Ctrl::GetHandle;
-	Window XWindow() const { return (Window)GetHandle(); }
-};
 
 class Gui : public ::testing::Test {
 protected:
@@ -127,18 +97,7 @@ protected:
 	void SetUp() override
 	{
 		ASSERT_TRUE(user.dpy);
-		w.Open();
-		// Wait until the window manager has mapped the window and it has painted.
-		for(int i = 0; i < 200; i++) {
-			XWindowAttributes a;
-			if(XGetWindowAttributes(user.dpy, w.XWindow(), &a) && a.map_state == IsViewable)
-				break;
-			usleep(10000);
-			Settle();
-		}
-		Settle();
-		XSetInputFocus(user.dpy, w.XWindow(), RevertToParent, CurrentTime);
-		user.Sync();
+		OpenAndWaitForMap(w, user.dpy);
 	}
 
 	Rect OnScreen(Ctrl& c) { return c.GetScreenRect(); }
@@ -233,7 +192,7 @@ TEST_F(Gui, NoWidgetTakesTheFocus)
 
 TEST_F(Gui, CloseRequestEndsTheRun)
 {
-	user.SendClose(w.XWindow());
+	SendCloseRequest(user.dpy, w.XWindow());
 	EXPECT_EQ(w.Run(), IDOK);
 	EXPECT_FALSE(w.InLoop());
 }
@@ -242,7 +201,7 @@ TEST_F(Gui, CloseRequestEndsTheRunAfterChoices)
 {
 	PickWithMouse(w.firstperson, 3);
 	PickWithMouse(w.secondperson, 5);
-	user.SendClose(w.XWindow());
+	SendCloseRequest(user.dpy, w.XWindow());
 	EXPECT_EQ(w.Run(), IDOK);
 }
 
