@@ -1,14 +1,23 @@
 # Sourced by the scripts: starts a private Xvfb on a free display, with openbox as its
 # window manager, and stops both on exit.
-start_xserver() {
-	local fifo
+
+# start_xvfb SCREEN: an Xvfb on a free display; sets XVFB_DISPLAY and XVFB_STARTED_PID.
+start_xvfb() {
+	local fifo number=""
 	fifo=$(mktemp -u)
 	mkfifo "$fifo"
-	Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
-	XVFB_PID=$!
-	read -r -t 20 display_number <"$fifo" || { echo "Xvfb did not start" >&2; rm -f "$fifo"; return 1; }
+	Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+	XVFB_STARTED_PID=$!
+	read -r -t 20 number <"$fifo" || true
 	rm -f "$fifo"
-	export DISPLAY=":$display_number"
+	[ -n "$number" ] || return 1
+	XVFB_DISPLAY=":$number"
+}
+
+start_xserver() {
+	start_xvfb 1280x1024x24 || { echo "Xvfb did not start" >&2; return 1; }
+	XVFB_PID=$XVFB_STARTED_PID
+	export DISPLAY=$XVFB_DISPLAY
 	openbox >/dev/null 2>&1 &
 	WM_PID=$!
 	# The window manager is ready once it owns the screen's WM selection.

@@ -8,13 +8,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
 PROG=$1
 XTOOL=$2
-WORK=$(mktemp -d)
-cleanup() {
-	[ -n "${PROG_PID:-}" ] && kill -9 "$PROG_PID" 2>/dev/null
-	wait 2>/dev/null
-	rm -rf "$WORK"
-}
-trap cleanup EXIT
 
 launch_program 20 || finish
 geometry

@@ -7,13 +7,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
 PROG=$1
 XTOOL=$2
-WORK=$(mktemp -d)
 GRAB_PID=""
 cleanup() {
 	[ -n "$GRAB_PID" ] && kill "$GRAB_PID" 2>/dev/null
-	[ -n "${PROG_PID:-}" ] && kill -9 "$PROG_PID" 2>/dev/null
-	wait 2>/dev/null
-	rm -rf "$WORK"
+	end_run
 }
 trap cleanup EXIT
 

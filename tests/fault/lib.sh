@@ -1,8 +1,20 @@
 # Helpers for the fault, load and valgrind runs of the real program, on top of the
 # end-to-end helpers (check, fail, geometry, pick, screenshot, colours_in, finish).
-# Usage: source lib.sh; needs PROG (the command to run), XTOOL (xtool's binary) and WORK
+# Usage: source lib.sh; needs PROG (the command to run) and XTOOL (xtool's binary); gives WORK
 # (a scratch folder).
 . "$(dirname "${BASH_SOURCE[0]}")/../e2e/lib.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xserver.sh"
+
+# Every run works in a scratch folder of its own; end_run ends the program if it still runs,
+# waits for what the script started and removes the folder. Scripts with more to stop put
+# that first in their own `cleanup` and call end_run last.
+WORK=$(mktemp -d)
+end_run() {
+	[ -n "${PROG_PID:-}" ] && kill -9 "$PROG_PID" 2>/dev/null
+	wait 2>/dev/null
+	rm -rf "$WORK"
+}
+trap end_run EXIT
 
 # find_popup [TRIES]: the program's open pop-up, polled TRIES times (default POPUP_TRIES, else
 # 20) 0.1 s apart; sets PX PY PW PH. (The end-to-end helper of the same name can take a window
@@ -91,17 +103,10 @@ close_and_wait() {
 # start_private_xserver: a separate Xvfb without a window manager; sets PRIVATE_DISPLAY and
 # PRIVATE_XVFB_PID. The caller stops it with stop_private_xserver.
 start_private_xserver() {
-	local fifo
-	fifo=$(mktemp -u)
-	mkfifo "$fifo"
-	Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
-	PRIVATE_XVFB_PID=$!
+	start_xvfb 1024x768x24 || { fail "a private Xvfb did not start"; return 1; }
+	PRIVATE_XVFB_PID=$XVFB_STARTED_PID
+	PRIVATE_DISPLAY=$XVFB_DISPLAY
 	disown "$PRIVATE_XVFB_PID"   # killing it is the test; the shell need not report that
-	PRIVATE_DISPLAY=""
-	read -r -t 20 PRIVATE_DISPLAY <"$fifo" || true
-	rm -f "$fifo"
-	[ -n "$PRIVATE_DISPLAY" ] || { fail "a private Xvfb did not start"; return 1; }
-	PRIVATE_DISPLAY=":$PRIVATE_DISPLAY"
 }
 
 # stop_private_xserver [SIGNAL]: kills the private Xvfb and waits until it is gone.

@@ -10,7 +10,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
 PROG=$1
 XTOOL=$2
-WORK=$(mktemp -d)
 SEED=7411
 ROUNDS=10
 EVENTS_PER_ROUND=300
@@ -18,8 +17,7 @@ cleanup() {
 	for pid in "${LOAD_PID:-}" "${REF_PID:-}"; do
 		[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null
 	done
-	wait 2>/dev/null
-	rm -rf "$WORK"
+	end_run
 }
 trap cleanup EXIT
 

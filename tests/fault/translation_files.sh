@@ -7,13 +7,6 @@
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
 XTOOL=$2
-WORK=$(mktemp -d)
-cleanup() {
-	[ -n "${PROG_PID:-}" ] && kill -9 "$PROG_PID" 2>/dev/null
-	wait 2>/dev/null
-	rm -rf "$WORK"
-}
-trap cleanup EXIT
 mkdir "$WORK/app"
 cp "$1" "$WORK/app/quimbrel"
 PROG=$WORK/app/quimbrel

@@ -7,14 +7,11 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
 PROG=$1
 XTOOL=$2
-WORK=$(mktemp -d)
 MOVER_PID=""
 cleanup() {
 	[ -n "$MOVER_PID" ] && kill "$MOVER_PID" 2>/dev/null
-	[ -n "${PROG_PID:-}" ] && kill -9 "$PROG_PID" 2>/dev/null
 	stop_private_xserver KILL
-	wait 2>/dev/null
-	rm -rf "$WORK"
+	end_run
 }
 trap cleanup EXIT
 

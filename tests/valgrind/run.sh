@@ -9,13 +9,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 QUIMBREL=$1
 XTOOL=$2
 LOG=$3/valgrind.log
-WORK=$(mktemp -d)
-cleanup() {
-	[ -n "${PROG_PID:-}" ] && kill -9 "$PROG_PID" 2>/dev/null
-	wait 2>/dev/null
-	rm -rf "$WORK"
-}
-trap cleanup EXIT
 mkdir -p "$3"
 
 # Exec'd, so that the pid the window carries is the one started here.
