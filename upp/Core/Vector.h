@@ -22,7 +22,6 @@ public:
 	T&       Top()                    { return items.back(); }
 	void     Remove(int i)            { items.erase(items.begin() + i); }
 	void     Clear()                  { items.clear(); }
-	void     Reserve(int n)           { items.reserve(n); }
 
 	auto begin()       { return items.begin(); }
 	auto end()         { return items.end(); }

@@ -61,7 +61,6 @@ public:
 	bool   IsOpen() const;              // shown on the screen, itself or through its top window
 	bool   IsModified() const           { return modified; }
 	void   SetModify()                  { modified = true; }
-	void   ClearModify()                { modified = false; }
 	virtual Value GetData() const       { return Value(); }
 	virtual void  SetData(const Value&) {}
 	virtual bool  Accept();             // asks the children
@@ -93,7 +92,6 @@ public:
 	static bool ProcessEvents();        // handles every pending event; false when there was none
 	static void EventLoop(Ctrl* until_closed = nullptr);
 	static void EndSession();
-	static bool IsEndSession()          { return end_session; }
 
 	// Start and stop of each back end; only the one linked in is defined.
 	static void InitX11();
@@ -134,9 +132,7 @@ private:
 	Ctrl&  Moved()                      { Refresh(); return *this; }
 	static Ctrl* FindTop(Backend::Handle h);
 	static void  Unregister(Ctrl* c);
-	static void  SetMouseCtrl(Ctrl* c)  { mouse_ctrl = c; }
 
-	friend class TopWindow;
 };
 
 class TopWindow : public Ctrl {

@@ -39,7 +39,6 @@ struct Rect {
 	bool  IsEmpty() const  { return right <= left || bottom <= top; }
 	bool  Contains(Point p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
 	Rect  Offseted(Point p) const { return Rect(left + p.x, top + p.y, right + p.x, bottom + p.y); }
-	Rect  Deflated(int d) const   { return Rect(left + d, top + d, right - d, bottom - d); }
 	Rect  Intersected(const Rect& r) const;
 	Rect  Unioned(const Rect& r) const;   // an empty operand is ignored
 
@@ -57,7 +56,6 @@ struct Color {
 	friend bool operator==(Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
 };
 
-inline Color Black()        { return Color(0, 0, 0); }
 inline Color White()        { return Color(255, 255, 255); }
 inline Color SColorFace()   { return Color(240, 240, 240); }  // dialog background
 inline Color SColorShadow() { return Color(160, 160, 160); }  // thin frames
