@@ -52,7 +52,7 @@ void Stop();
 // Windows. Rectangles are the client area in screen coordinates.
 Handle CreateTopWindow(const Rect& client, const String& title);  // fixed size, close box only
 Handle CreatePopUp(const Rect& rect, Handle owner);               // undecorated, on top
-void   DestroyWindow(Handle w);
+void   DestroyWindow(Handle w);             // off the screen at once
 void   ShowWindow(Handle w);                // map / show once; a pop-up without taking activation
 void   MoveWindow(Handle w, const Rect& client);
 void   SetTitle(Handle w, const String& title);
@@ -69,7 +69,6 @@ void   ReleaseInput();
 // A back end reports PAINT only when no input is pending, so a repaint shows the final state.
 bool   PeekEvent(Event& e);
 void   WaitEvent(Event& e);
-void   Flush();                             // send queued requests to the display now
 
 // Painting: BeginPaint returns a surface for the window's client area, clipped to `area`,
 // drawn off screen; EndPaint copies it to the window.

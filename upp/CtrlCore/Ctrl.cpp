@@ -224,7 +224,6 @@ void Ctrl::Close()
 		grab_popup = nullptr;
 	}
 	Backend::DestroyWindow(handle);
-	Backend::Flush();
 	handle = 0;
 	Unregister(this);
 }

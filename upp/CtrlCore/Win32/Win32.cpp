@@ -716,11 +716,6 @@ void WaitEvent(Event& e)
 	}
 }
 
-void Flush()
-{
-	GdiFlush();
-}
-
 Draw& BeginPaint(Handle h, const Rect& area)
 {
 	painting = FindFrameworkWindow(h);

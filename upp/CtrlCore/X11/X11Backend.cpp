@@ -729,12 +729,6 @@ void WaitEvent(Event& e)
 	}
 }
 
-void Flush()
-{
-	if(display)
-		XFlush(display);
-}
-
 Draw& BeginPaint(Handle h, const Rect& area)
 {
 	WindowRecord* r = Find((Window)h);

@@ -2,6 +2,7 @@
 
 #include "X11Backend.h"
 #include <cstdlib>
+#include <cstring>
 #include <unordered_map>
 
 namespace Upp {
@@ -81,10 +82,7 @@ void CloseFaces()
 // Xft's UTF-8 functions stop at a malformed sequence, so such text is re-encoded first.
 String ValidUtf8(const char* text)
 {
-	const char* s = text;
-	while(*s && (byte)*s < 0x80)
-		s++;
-	return *s ? ToUtf8(FromUtf8(text)) : String(text);
+	return IsValidUtf8(text, text + strlen(text)) ? String(text) : ToUtf8(FromUtf8(text));
 }
 
 // Without a display (unit tests run without one) or without any font, metrics are fixed so
