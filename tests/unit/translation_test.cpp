@@ -345,13 +345,13 @@ int layout_side_effects = 0;
 
 struct CountedLabel : Upp::Label {
 	CountedLabel() { layout_side_effects++; }
-};
 
-Font CountedFont()
-{
-	layout_side_effects++;
-	return Font();
-}
+	static Font CountedFont()
+	{
+		layout_side_effects++;
+		return Font();
+	}
+};
 
 }
 
