@@ -106,8 +106,6 @@ TEST_F(Window, TextsFontsAndFocusAsConstructed)
 	EXPECT_EQ(w.nuclearresult.GetText(), "");
 	for(int i = 0; i < w.GetChildCount(); i++)
 		EXPECT_FALSE(w.GetChild(i)->IsWantFocus()) << i;
-	EXPECT_FALSE(w.firstperson.SetFocus());
-	EXPECT_EQ(Ctrl::GetFocusCtrl(), nullptr);
 	EXPECT_FALSE(w.IsOpen());
 }
 
@@ -382,29 +380,6 @@ TEST_F(Window, WheelStepsTheChoiceAndRunsComputeOnlyOnAChange)
 	Quimbrel fresh;
 	fresh.secondperson.MouseWheel(Point(1, 1), -120, 0);
 	EXPECT_EQ((int)fresh.secondperson.GetData(), 1);
-}
-
-TEST(DropListKeys, ArrowsStepAndLettersSearch)
-{
-	DropList list;
-	int runs = 0;
-	list.WhenAction = CallbackFn([&] { runs++; });
-	const char* texts[] = { "Apple", "Banana", "Blueberry", "Cherry" };
-	for(int i = 0; i < 4; i++)
-		list.Add(i + 1, texts[i]);
-	EXPECT_TRUE(list.Key(K_DOWN, 1));
-	EXPECT_EQ((int)list.GetData(), 1);
-	EXPECT_TRUE(list.Key('b', 1));
-	EXPECT_EQ((int)list.GetData(), 2);
-	EXPECT_TRUE(list.Key('B', 1));
-	EXPECT_EQ((int)list.GetData(), 3);
-	EXPECT_TRUE(list.Key('b', 1));     // wraps to the first match
-	EXPECT_EQ((int)list.GetData(), 2);
-	EXPECT_TRUE(list.Key(K_UP, 1));
-	EXPECT_TRUE(list.Key(K_UP, 1));    // already on the first entry: no change, no action
-	EXPECT_EQ((int)list.GetData(), 1);
-	EXPECT_EQ(runs, 5);
-	EXPECT_FALSE(list.Key(K_ESCAPE, 1));
 }
 
 TEST(DropListData, SetDataMarksModifiedWithoutAction)

@@ -95,6 +95,8 @@ private:
 	void Cancel();
 };
 
+// A drop-down list. The closed list takes no keys, as it never holds the focus (the layer
+// keeps none); keys reach its open pop-up.
 class DropList : public Ctrl {
 public:
 	DropList();
@@ -120,15 +122,12 @@ public:
 	void Paint(Draw& w) override;
 	void LeftDown(Point p, dword keyflags) override;
 	void MouseWheel(Point p, int zdelta, dword keyflags) override;
-	bool Key(dword key, int count) override;
 
 private:
 	Vector<Value> keys;
 	Vector<Value> values;
 	Value         value;
 	PopUpTable    list;
-
-	void Take(int index);
 };
 
 }
