@@ -2,6 +2,10 @@
 #include <app/Quimbrel.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
 using namespace Upp;
 
 namespace {
@@ -120,6 +124,23 @@ TEST(LabelText, AmpersandChoosesTheAccessKeyOnlyInSetLabel)
 	EXPECT_EQ(l.GetAccessKey(), 0);
 	l.SetLabel("trailing &");
 	EXPECT_EQ(l.GetText(), "trailing &");
+}
+
+// A translation file reaches SetLabel, so a translated text may choose an access key.
+TEST_F(Window, TranslatedLabelTextMayChooseAnAccessKey)
+{
+	std::filesystem::path file = std::filesystem::temp_directory_path() /
+		("quimbrel-access-key-" + std::to_string(getpid()) + ".tr");
+	std::ofstream(file) << "language \"de\"\n\"If you are the \" = \"&Wenn du der \"\n";
+	String error;
+	ASSERT_TRUE(LoadTranslationFile(file.u8string(), error)) << error.ToStd();
+	std::filesystem::remove(file);
+	SetCurrentLanguage("de");
+	Quimbrel w;
+	SetCurrentLanguage("");
+	ClearTranslations();
+	EXPECT_EQ(w.dv___6.GetText(), "Wenn du der ");
+	EXPECT_EQ(w.dv___6.GetAccessKey(), 'W');
 }
 
 const char* const person_texts[16] = {
