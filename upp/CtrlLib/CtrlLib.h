@@ -43,6 +43,7 @@ protected:
 };
 
 // A StaticText whose label text may choose an access key with '&' ("&&" shows one '&').
+// The window's own texts choose none, but a translation of them may.
 class Label : public StaticText {
 public:
 	Label& SetLabel(const char* text);
