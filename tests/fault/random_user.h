@@ -1,7 +1,9 @@
 #pragma once
 // A random user at the keyboard and mouse, through XTest: clicks, drags, pointer moves,
 // wheel turns and key presses over a window, its drop-down lists and their open pop-up.
-// The generator is seeded, so a run can be repeated event for event.
+// A seed fixes the sequence of actions. Where each lands depends on what the program has
+// done by then (is the pop-up open, where), so a run over a program in another process,
+// which only gives it a moment between steps, need not repeat event for event.
 
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
@@ -116,8 +118,9 @@ private:
 		Step();
 	}
 
-	// The keys the window and its pop-up know, and a few they do not; never one that the
-	// window manager takes (Alt+F4, Alt+Escape, Alt+Tab, Control+Alt+arrows).
+	// The keys an open pop-up knows, and a few it does not (the window takes none while no
+	// pop-up is open); never one that the window manager takes (Alt+F4, Alt+Escape, Alt+Tab,
+	// Control+Alt+arrows).
 	void PressKey()
 	{
 		static const KeySym keys[] = {

@@ -178,18 +178,6 @@ TEST_F(Gui, WindowIsTitledFixedCentredAndLaidOut)
 	}
 }
 
-TEST_F(Gui, NoWidgetTakesTheFocus)
-{
-	for(int i = 0; i < w.GetChildCount(); i++) {
-		user.Click(Centre(w.GetChild(i)->GetScreenRect()));
-		user.Key(XK_Escape);
-		EXPECT_EQ(Ctrl::GetFocusCtrl(), nullptr) << w.GetChild(i)->GetLayoutId().ToStd();
-	}
-	for(int i = 0; i < 4; i++)
-		user.Key(XK_Tab);
-	EXPECT_EQ(Ctrl::GetFocusCtrl(), nullptr);
-}
-
 TEST_F(Gui, CloseRequestEndsTheRun)
 {
 	SendCloseRequest(user.dpy, w.XWindow());
@@ -309,9 +297,13 @@ TEST_F(Gui, WheelOverAClosedListPicks)
 	EXPECT_FALSE(w.secondperson.IsDropped());
 }
 
+// The click and Escape leave the pointer over the list; a list that took the focus from
+// the click would step with the arrow keys.
 TEST_F(Gui, KeysSentToAClosedListChangeNothing)
 {
-	user.MoveTo(Centre(OnScreen(w.firstperson)));
+	user.Click(Centre(OnScreen(w.firstperson)));
+	user.Key(XK_Escape);
+	ASSERT_FALSE(w.firstperson.IsDropped());
 	for(KeySym k : { XK_Down, XK_Up, XK_g, XK_Return, XK_space, XK_Tab })
 		user.Key(k);
 	user.Key(XK_Down, true);

@@ -43,6 +43,7 @@ TEST(Text, Utf8RoundTrips)
 	};
 	for(const auto& c : cases) {
 		EXPECT_TRUE(FromUtf8(c.utf8) == WString(c.wide)) << c.utf8;
+		EXPECT_TRUE(IsValidUtf8(c.utf8, c.utf8 + strlen(c.utf8))) << c.utf8;
 		EXPECT_EQ(ToUtf8(WString(c.wide)).ToStd(), c.utf8);
 		EXPECT_EQ(WString(String(c.utf8)).ToString().ToStd(), c.utf8);
 	}
@@ -59,8 +60,10 @@ TEST(Text, InvalidUtf8BytesBecomeReplacementCharacters)
 		{ "\xf4\x90\x80\x80", L"\xfffd\xfffd\xfffd\xfffd" },  // above U+10FFFF
 		{ "\xc3\xa4\xc3", L"\u00e4\xfffd" },
 	};
-	for(const auto& c : cases)
+	for(const auto& c : cases) {
 		EXPECT_TRUE(FromUtf8(c.utf8) == WString(c.wide)) << "bytes: " << c.utf8;
+		EXPECT_FALSE(IsValidUtf8(c.utf8, c.utf8 + strlen(c.utf8))) << "bytes: " << c.utf8;
+	}
 }
 
 TEST(ValueTest, VoidIsNullAndReadsAsTheNullInteger)

@@ -2,6 +2,10 @@
 #include <app/Quimbrel.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
 using namespace Upp;
 
 namespace {
@@ -106,8 +110,6 @@ TEST_F(Window, TextsFontsAndFocusAsConstructed)
 	EXPECT_EQ(w.nuclearresult.GetText(), "");
 	for(int i = 0; i < w.GetChildCount(); i++)
 		EXPECT_FALSE(w.GetChild(i)->IsWantFocus()) << i;
-	EXPECT_FALSE(w.firstperson.SetFocus());
-	EXPECT_EQ(Ctrl::GetFocusCtrl(), nullptr);
 	EXPECT_FALSE(w.IsOpen());
 }
 
@@ -122,6 +124,23 @@ TEST(LabelText, AmpersandChoosesTheAccessKeyOnlyInSetLabel)
 	EXPECT_EQ(l.GetAccessKey(), 0);
 	l.SetLabel("trailing &");
 	EXPECT_EQ(l.GetText(), "trailing &");
+}
+
+// A translation file reaches SetLabel, so a translated text may choose an access key.
+TEST_F(Window, TranslatedLabelTextMayChooseAnAccessKey)
+{
+	std::filesystem::path file = std::filesystem::temp_directory_path() /
+		("quimbrel-access-key-" + std::to_string(getpid()) + ".tr");
+	std::ofstream(file) << "language \"de\"\n\"If you are the \" = \"&Wenn du der \"\n";
+	String error;
+	ASSERT_TRUE(LoadTranslationFile(file.u8string(), error)) << error.ToStd();
+	std::filesystem::remove(file);
+	SetCurrentLanguage("de");
+	Quimbrel w;
+	SetCurrentLanguage("");
+	ClearTranslations();
+	EXPECT_EQ(w.dv___6.GetText(), "Wenn du der ");
+	EXPECT_EQ(w.dv___6.GetAccessKey(), 'W');
 }
 
 const char* const person_texts[16] = {
@@ -382,29 +401,6 @@ TEST_F(Window, WheelStepsTheChoiceAndRunsComputeOnlyOnAChange)
 	Quimbrel fresh;
 	fresh.secondperson.MouseWheel(Point(1, 1), -120, 0);
 	EXPECT_EQ((int)fresh.secondperson.GetData(), 1);
-}
-
-TEST(DropListKeys, ArrowsStepAndLettersSearch)
-{
-	DropList list;
-	int runs = 0;
-	list.WhenAction = CallbackFn([&] { runs++; });
-	const char* texts[] = { "Apple", "Banana", "Blueberry", "Cherry" };
-	for(int i = 0; i < 4; i++)
-		list.Add(i + 1, texts[i]);
-	EXPECT_TRUE(list.Key(K_DOWN, 1));
-	EXPECT_EQ((int)list.GetData(), 1);
-	EXPECT_TRUE(list.Key('b', 1));
-	EXPECT_EQ((int)list.GetData(), 2);
-	EXPECT_TRUE(list.Key('B', 1));
-	EXPECT_EQ((int)list.GetData(), 3);
-	EXPECT_TRUE(list.Key('b', 1));     // wraps to the first match
-	EXPECT_EQ((int)list.GetData(), 2);
-	EXPECT_TRUE(list.Key(K_UP, 1));
-	EXPECT_TRUE(list.Key(K_UP, 1));    // already on the first entry: no change, no action
-	EXPECT_EQ((int)list.GetData(), 1);
-	EXPECT_EQ(runs, 5);
-	EXPECT_FALSE(list.Key(K_ESCAPE, 1));
 }
 
 TEST(DropListData, SetDataMarksModifiedWithoutAction)

@@ -64,30 +64,35 @@ void AppendUtf8(std::string& out, char32_t c)
 	}
 }
 
+// The character at `p`, moving past it; an ill-formed sequence (a stray or cut-short byte,
+// an overlong form, a surrogate, above U+10FFFF) gives -1 and moves past its first byte only.
+static int DecodeUtf8(const unsigned char*& p, const unsigned char* e)
+{
+	unsigned c = *p++;
+	if(c < 0x80)
+		return (int)c;
+	int extra = (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : 0;
+	if(extra == 0 || e - p < extra)
+		return -1;
+	char32_t code = c & (0x3F >> extra);
+	for(int i = 0; i < extra; i++) {
+		if((p[i] & 0xC0) != 0x80)
+			return -1;
+		code = (code << 6) | (p[i] & 0x3F);
+	}
+	static const char32_t least[] = { 0, 0x80, 0x800, 0x10000 };
+	if(code < least[extra] || code > 0x10FFFF || (code >= 0xD800 && code < 0xE000))
+		return -1;
+	p += extra;
+	return (int)code;
+}
+
 bool IsValidUtf8(const char* s, const char* e)
 {
 	const unsigned char* p = (const unsigned char*)s;
-	const unsigned char* end = (const unsigned char*)e;
-	while(p < end) {
-		unsigned c = *p;
-		if(c < 0x80) {
-			p++;
-			continue;
-		}
-		int extra = (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : 0;
-		if(extra == 0 || end - p <= extra)
+	while(p < (const unsigned char*)e)
+		if(DecodeUtf8(p, (const unsigned char*)e) < 0)
 			return false;
-		char32_t code = c & (0xFF >> (extra + 2));
-		for(int i = 1; i <= extra; i++) {
-			if((p[i] & 0xC0) != 0x80)
-				return false;
-			code = (code << 6) | (p[i] & 0x3F);
-		}
-		static const char32_t least[] = { 0, 0x80, 0x800, 0x10000 };
-		if(code < least[extra] || code > 0x10FFFF || (code >= 0xD800 && code < 0xE000))
-			return false;
-		p += extra + 1;
-	}
 	return true;
 }
 
@@ -116,23 +121,8 @@ WString FromUtf8(const String& s)
 	const unsigned char* p = (const unsigned char*)s.Begin();
 	const unsigned char* e = (const unsigned char*)s.End();
 	while(p < e) {
-		char32_t c = *p;
-		int extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
-		bool ok = extra >= 0 && e - p > extra;
-		if(ok) {
-			c = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
-			for(int i = 1; i <= extra && ok; i++) {
-				ok = (p[i] & 0xC0) == 0x80;
-				c = (c << 6) | (p[i] & 0x3F);
-			}
-			static const char32_t least[] = { 0, 0x80, 0x800, 0x10000 };
-			ok = ok && c >= least[extra] && c <= 0x10FFFF && !(c >= 0xD800 && c < 0xE000);
-		}
-		if(!ok) {
-			c = 0xFFFD;
-			extra = 0;
-		}
-		p += extra + 1;
+		int decoded = DecodeUtf8(p, e);
+		char32_t c = decoded < 0 ? 0xFFFD : (char32_t)decoded;
 		if(sizeof(wchar_t) == 2 && c >= 0x10000) {
 			c -= 0x10000;
 			out += (wchar_t)(0xD800 + (c >> 10));

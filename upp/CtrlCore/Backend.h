@@ -1,6 +1,6 @@
 #pragma once
 // The one seam between the shared framework code and a platform. Everything above it
-// (widget tree, placement, dispatch, focus, widgets, painting) is shared; a back end
+// (widget tree, placement, dispatch, widgets, painting) is shared; a back end
 // (X11/ or Win32/, chosen at link time) implements exactly these functions, plus the
 // Draw package's font metrics (Upp::StdFont, Upp::GetTextSize, Upp::Font::GetHeight,
 // Upp::Font::GetAscent; without a display they answer a fixed 15 / 12 / 7 per character)

@@ -2,7 +2,6 @@
 
 namespace Upp {
 
-Ctrl* Ctrl::focus_ctrl;
 Ctrl* Ctrl::mouse_ctrl;
 Ctrl* Ctrl::grab_popup;
 bool  Ctrl::end_session;
@@ -25,8 +24,6 @@ Ctrl::~Ctrl()
 		parent->RemoveChild(this);
 	for(Ctrl* c : children)
 		c->parent = nullptr;
-	if(focus_ctrl == this)
-		focus_ctrl = nullptr;
 	if(mouse_ctrl == this)
 		mouse_ctrl = nullptr;
 }
@@ -115,18 +112,6 @@ int Ctrl::HorzLayoutZoom(int cx)
 int Ctrl::VertLayoutZoom(int cy)
 {
 	return cy * std::max(GetZoomMeasure().cy, 13) / 13;
-}
-
-bool Ctrl::SetFocus()
-{
-	if(!want_focus)
-		return false;
-	Ctrl* old = focus_ctrl;
-	focus_ctrl = this;
-	if(old)
-		old->Refresh();
-	Refresh();
-	return true;
 }
 
 bool Ctrl::IsOpen() const
@@ -236,9 +221,6 @@ void Ctrl::Unregister(Ctrl* c)
 			list.Remove(i);
 			break;
 		}
-	for(Ctrl* f = focus_ctrl; f; f = f->parent)
-		if(f == c)
-			focus_ctrl = nullptr;
 	for(Ctrl* m = mouse_ctrl; m; m = m->parent)
 		if(m == c)
 			mouse_ctrl = nullptr;
@@ -284,13 +266,11 @@ void Ctrl::DispatchEvent(const Backend::Event& e)
 		if(top)
 			top->CancelMode();
 		return;
-	case E::KEY: {
-		// An open pop-up takes every key; otherwise the focused widget, then its parents.
-		Ctrl* target = grab_popup ? grab_popup : focus_ctrl && focus_ctrl->GetTopCtrl() == top ? focus_ctrl : top;
-		while(target && !target->Key(e.key, 1))
-			target = target->parent;
+	case E::KEY:
+		// No widget holds the focus, so keys matter only to an open pop-up.
+		if(grab_popup)
+			grab_popup->Key(e.key, 1);
 		return;
-	}
 	default:
 		break;
 	}
@@ -315,8 +295,6 @@ void Ctrl::DispatchEvent(const Backend::Event& e)
 	case E::MOUSE_DOWN:
 		if(e.button == 1) {
 			mouse_ctrl = target;
-			if(target->IsWantFocus())
-				target->SetFocus();
 			target->LeftDown(p, 0);
 		}
 		break;

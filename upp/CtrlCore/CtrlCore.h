@@ -1,6 +1,6 @@
 #pragma once
 // The stand-in framework's CtrlCore package: the widget tree, placement and layout zoom,
-// event dispatch and focus, top-level windows, pop-ups and the layout machinery.
+// event dispatch, top-level windows, pop-ups and the layout machinery.
 
 #include <Draw/Draw.h>
 #include "Backend.h"
@@ -49,13 +49,11 @@ public:
 	static Size GetZoomMeasure();                   // the measured size, measured once
 	static void SetZoomMeasure(Size measured);      // for tests: stands in for the measurement
 
-	// Focus
+	// The focus setting a layout gives a widget. No widget of this program wants the focus,
+	// so the layer keeps no keyboard focus: keys reach only an open pop-up.
 	Ctrl&  WantFocus(bool b = true)     { want_focus = b; return *this; }
 	Ctrl&  NoWantFocus()                { return WantFocus(false); }
 	bool   IsWantFocus() const          { return want_focus; }
-	bool   SetFocus();                  // false for a widget that wants no focus
-	bool   HasFocus() const             { return focus_ctrl == this; }
-	static Ctrl* GetFocusCtrl()         { return focus_ctrl; }
 
 	// State
 	bool   IsOpen() const;              // shown on the screen, itself or through its top window
@@ -99,7 +97,7 @@ public:
 	static void InitWin32(void* hinstance);
 	static void ExitWin32();
 
-	// For tests: the widget under a point of a top-level window's client area.
+	// The widget under a point of the client area; `p` becomes a point of that widget.
 	Ctrl*  ChildFromPoint(Point& p);
 
 protected:
@@ -124,7 +122,6 @@ private:
 	bool             want_focus = false;
 	bool             modified = false;
 
-	static Ctrl*     focus_ctrl;
 	static Ctrl*     mouse_ctrl;         // the widget that got the left button press
 	static Ctrl*     grab_popup;         // the open pop-up that takes all input
 	static bool      end_session;
@@ -156,7 +153,6 @@ public:
 
 	void  Paint(Draw& w) override;
 	void  CloseRequest() override       { WhenClose(); }
-	bool  Key(dword key, int count) override;
 
 protected:
 	bool  IsInModalLoop() const override { return in_loop; }

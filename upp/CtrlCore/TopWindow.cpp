@@ -1,7 +1,5 @@
 #include "CtrlCore.h"
 
-#include <functional>
-
 namespace Upp {
 
 TopWindow::TopWindow()
@@ -74,33 +72,6 @@ void TopWindow::Close()
 void TopWindow::Paint(Draw& w)
 {
 	w.DrawRect(Rect(GetSize()), DialogBackground());
-}
-
-// Tab moves the focus among the widgets that want it; with none, it stays where it is.
-bool TopWindow::Key(dword key, int)
-{
-	if((key & ~K_SHIFT) != K_TAB)
-		return false;
-	Vector<Ctrl*> order;
-	std::function<void(Ctrl*)> collect = [&](Ctrl* c) {
-		for(int i = 0; i < c->GetChildCount(); i++) {
-			Ctrl* child = c->GetChild(i);
-			if(child->IsWantFocus())
-				order.Add(child);
-			collect(child);
-		}
-	};
-	collect(this);
-	if(order.IsEmpty())
-		return true;
-	int current = -1;
-	for(int i = 0; i < order.GetCount(); i++)
-		if(order[i]->HasFocus())
-			current = i;
-	int n = order.GetCount();
-	int next = key & K_SHIFT ? (current <= 0 ? n - 1 : current - 1) : (current + 1) % n;
-	order[next]->SetFocus();
-	return true;
 }
 
 }

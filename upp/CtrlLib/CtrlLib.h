@@ -43,6 +43,7 @@ protected:
 };
 
 // A StaticText whose label text may choose an access key with '&' ("&&" shows one '&').
+// The window's own texts choose none, but a translation of them may.
 class Label : public StaticText {
 public:
 	Label& SetLabel(const char* text);
@@ -95,6 +96,8 @@ private:
 	void Cancel();
 };
 
+// A drop-down list. The closed list takes no keys, as it never holds the focus (the layer
+// keeps none); keys reach its open pop-up.
 class DropList : public Ctrl {
 public:
 	DropList();
@@ -120,15 +123,12 @@ public:
 	void Paint(Draw& w) override;
 	void LeftDown(Point p, dword keyflags) override;
 	void MouseWheel(Point p, int zdelta, dword keyflags) override;
-	bool Key(dword key, int count) override;
 
 private:
 	Vector<Value> keys;
 	Vector<Value> values;
 	Value         value;
 	PopUpTable    list;
-
-	void Take(int index);
 };
 
 }

@@ -1,7 +1,5 @@
 #include "CtrlLib.h"
 
-#include <cctype>
-
 namespace Upp {
 
 DropList::DropList()
@@ -61,21 +59,17 @@ void DropList::Cancel()
 	Refresh();
 }
 
-void DropList::Take(int index)
-{
-	if(keys[index] == value)
-		return;
-	value = keys[index];
-	Refresh();
-	UpdateAction();
-}
-
 // From no choice (-1) a step either way lands on the first entry.
 void DropList::Change(int step)
 {
 	if(keys.IsEmpty())
 		return;
-	Take(std::max(0, std::min(GetIndex() + step, keys.GetCount() - 1)));
+	int i = std::max(0, std::min(GetIndex() + step, keys.GetCount() - 1));
+	if(keys[i] == value)
+		return;
+	value = keys[i];
+	Refresh();
+	UpdateAction();
 }
 
 Rect DropList::GetDropButtonRect() const
@@ -117,33 +111,6 @@ void DropList::LeftDown(Point, dword)
 void DropList::MouseWheel(Point, int zdelta, dword)
 {
 	Change(zdelta < 0 ? 1 : -1);
-}
-
-bool DropList::Key(dword key, int)
-{
-	if(key == (K_ALT | K_DOWN)) {
-		Drop();
-		return true;
-	}
-	if(key == K_UP || key == K_DOWN) {
-		Change(key == K_UP ? -1 : 1);
-		return true;
-	}
-	// A letter chooses the next entry, after the current one, whose text starts with it.
-	if(key < 0x80 && isalnum((int)key) && !keys.IsEmpty()) {
-		int n = keys.GetCount();
-		int from = GetIndex();
-		for(int k = 1; k <= n; k++) {
-			int i = (from + k + n) % n;
-			String text = values[i].ToString();
-			if(!text.IsEmpty() && toupper(text[0]) == toupper((int)key)) {
-				Take(i);
-				break;
-			}
-		}
-		return true;
-	}
-	return false;
 }
 
 }

@@ -173,7 +173,9 @@ static void SetNames(Window w, const String& title)
 }
 
 // Fixed size: minimum = maximum. Static gravity puts the client area itself at the position,
-// since the rectangles of the layer are client areas.
+// since the rectangles of the layer are client areas. USPosition beside PPosition: most window
+// managers place a new window by their own rule unless the position counts as the user's, and
+// the layer has already centred the window where it belongs.
 static void SetSizeHints(Window w, const Rect& client)
 {
 	Size size = WindowSize(client);
@@ -187,7 +189,9 @@ static void SetSizeHints(Window w, const Rect& client)
 	XSetWMNormalHints(display, w, &hints);
 }
 
-// Motif window manager hints: move and close only, a border, title and window menu.
+// Motif window manager hints: move and close only, a border, title and window menu. No other
+// hint a client sets takes the minimize and maximize boxes away; window managers that ignore
+// this one still cannot resize the window, as the size hints fix its size.
 static void SetMotifHints(Window w)
 {
 	enum {
