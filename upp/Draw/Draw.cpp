@@ -16,6 +16,11 @@ Rect Rect::Unioned(const Rect& r) const
 	return Rect(std::min(left, r.left), std::min(top, r.top), std::max(right, r.right), std::max(bottom, r.bottom));
 }
 
+Size GetFallbackTextSize(const char* text)
+{
+	return Size(FALLBACK_CHAR_WIDTH * (text ? FromUtf8(text).GetLength() : 0), FALLBACK_FONT_HEIGHT);
+}
+
 void Draw::DrawFrame(const Rect& r, Color c)
 {
 	DrawRect(Rect(r.left, r.top, r.right, r.top + 1), c);
