@@ -92,7 +92,7 @@ Size GetTextSize(const char* text, Font font);   // width of the text, height of
 
 // Metrics for a back end with nothing to measure with (unit tests run without a display):
 // fixed, so that results stay deterministic. A null text is empty.
-enum { FALLBACK_FONT_HEIGHT = 15, FALLBACK_FONT_ASCENT = 12, FALLBACK_CHAR_WIDTH = 7 };
+constexpr int FALLBACK_FONT_HEIGHT = 15, FALLBACK_FONT_ASCENT = 12, FALLBACK_CHAR_WIDTH = 7;
 Size GetFallbackTextSize(const char* text);      // FALLBACK_CHAR_WIDTH per code point
 inline Size GetTextSize(const String& text, Font font) { return GetTextSize(text.Begin(), font); }
 
