@@ -75,6 +75,27 @@ Census Count(Image& image, const Rect& r, Color c)
 	return n;
 }
 
+// Text, unlike a solid bar: some row of the area has the background between dark pixels.
+bool ShowsGaps(Image& image, const Rect& r, Color background)
+{
+	for(int y = r.top; y < r.bottom; y++) {
+		bool dark_before = false;
+		int gap = 0;
+		for(int x = r.left; x < r.right; x++) {
+			Color p = image.At(x, y);
+			if(IsDark(p)) {
+				if(dark_before && gap)
+					return true;
+				dark_before = true;
+				gap = 0;
+			}
+			else
+				gap += Near(p, background);
+		}
+	}
+	return false;
+}
+
 // Handles what the program has been sent, until the server has answered everything and no
 // event is left; `done` is polled in between, bounded by five seconds.
 template <class Done>
@@ -131,8 +152,9 @@ TEST(X11Colours, WindowAndPopUpShowTheirColours)
 	EXPECT_GT(in_field.dark, 0) << "no text in the list field";
 	Point label_from = at(28, 16), label_to = at(112, 35);
 	Census label = Count(shot, Rect(label_from.x, label_from.y, label_to.x, label_to.y), SColorFace());
-	EXPECT_GT(label.matching, 0) << "no face colour behind the label";
 	EXPECT_GT(label.dark, 0) << "no dark text in the label";
+	EXPECT_TRUE(ShowsGaps(shot, Rect(label_from.x, label_from.y, label_to.x, label_to.y), SColorFace()))
+		<< "the label's text is a solid bar";
 
 	w.firstperson.Drop();
 	const PopUpTable& popup = w.firstperson.GetPopUp();
@@ -149,7 +171,7 @@ TEST(X11Colours, WindowAndPopUpShowTheirColours)
 	w.Close();
 }
 
-// A pixmap of this screen with a PaintDraw on it, white to start with.
+// A pixmap of this screen with a PaintDraw on it, in the dialog's face colour to start with.
 class Canvas {
 public:
 	explicit Canvas(Size size) : size(size)
@@ -157,7 +179,7 @@ public:
 		pixmap = XCreatePixmap(display, root, size.cx, size.cy, depth);
 		xft = XftDrawCreate(display, pixmap, visual, colormap);
 		draw.Begin(pixmap, xft, Rect(size));
-		draw.DrawRect(Rect(size), White());
+		draw.DrawRect(Rect(size), SColorFace());
 	}
 	~Canvas()
 	{
@@ -165,7 +187,7 @@ public:
 		XFreePixmap(display, pixmap);
 	}
 
-	// The columns and rows that hold ink (anything not white), as one string per row.
+	// The columns and rows that hold ink (anything but the background), as one string per row.
 	std::vector<std::string> Ink()
 	{
 		Image image(pixmap, Rect(size));
@@ -173,7 +195,7 @@ public:
 		for(int y = 0; y < size.cy; y++) {
 			std::string row;
 			for(int x = 0; x < size.cx; x++)
-				row += Near(image.At(x, y), White()) ? '.' : '#';
+				row += Near(image.At(x, y), SColorFace()) ? '.' : '#';
 			rows.push_back(row);
 		}
 		return rows;

@@ -80,7 +80,9 @@ static double GetScreenDpi()
 	return dpi > 0 ? dpi : 96;
 }
 
-// The desktop's sans-serif face at 9 points for this screen.
+// The desktop's sans-serif face at 9 points for this screen. Where pixels index a colormap,
+// glyphs are drawn by Xlib's core requests: the server's blending of anti-aliased glyphs into
+// colormap pixels fills their whole cells.
 static FcPattern* RequestFace(bool bold)
 {
 	return FcPatternBuild(nullptr,
@@ -88,6 +90,7 @@ static FcPattern* RequestFace(bool bold)
 	                      FC_SIZE, FcTypeDouble, 9.0,
 	                      FC_DPI, FcTypeDouble, GetScreenDpi(),
 	                      FC_WEIGHT, FcTypeInteger, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR,
+	                      XFT_RENDER, FcTypeBool, visual->c_class == TrueColor,
 	                      (char*)nullptr);
 }
 
@@ -160,7 +163,7 @@ void CloseFaces()
 	}
 }
 
-// Xft's UTF-8 functions stop at a malformed sequence, so such text is re-encoded first.
+// X properties in UTF-8 must be well formed, so malformed text is re-encoded first.
 String ValidUtf8(const char* text)
 {
 	return IsValidUtf8(text, text + strlen(text)) ? String(text) : ToUtf8(FromUtf8(text));
