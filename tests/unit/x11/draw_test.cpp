@@ -19,7 +19,7 @@ namespace {
 // What a part of the screen or of a pixmap shows, as 8-bit RGB whatever the visual.
 class Image {
 public:
-	Image(Drawable d, const Rect& r) : area(r)
+	Image(Drawable d, const Rect& r)
 	{
 		image = XGetImage(display, d, r.left, r.top, r.Width(), r.Height(), AllPlanes, ZPixmap);
 	}
@@ -37,11 +37,9 @@ public:
 		return colors[pixel] = Color(c.red >> 8, c.green >> 8, c.blue >> 8);
 	}
 	bool Valid() const { return image; }
-	Size GetSize() const { return area.GetSize(); }
 
 private:
 	XImage* image = nullptr;
-	Rect    area;
 	std::map<unsigned long, Color> colors;
 };
 
@@ -58,20 +56,13 @@ std::string Describe(Color c)
 
 bool IsDark(Color c) { return c.r < 96 && c.g < 96 && c.b < 96; }
 
-// How many pixels of a part of the image are of the colour, and how many dark.
-struct Census {
-	int matching = 0, dark = 0;
-};
-
-Census Count(Image& image, const Rect& r, Color c)
+// How many pixels of a part of the image are of the colour.
+int Count(Image& image, const Rect& r, Color c)
 {
-	Census n;
+	int n = 0;
 	for(int y = r.top; y < r.bottom; y++)
-		for(int x = r.left; x < r.right; x++) {
-			Color p = image.At(x, y);
-			n.matching += Near(p, c);
-			n.dark += IsDark(p);
-		}
+		for(int x = r.left; x < r.right; x++)
+			n += Near(image.At(x, y), c);
 	return n;
 }
 
@@ -147,14 +138,12 @@ TEST(X11Colours, WindowAndPopUpShowTheirColours)
 	EXPECT_TRUE(Near(shot.At(corner.x, corner.y), SColorFace())) << "face colour " << Describe(shot.At(corner.x, corner.y));
 
 	Rect field = w.firstperson.GetScreenRect().Offseted(Point(-screen.left, -screen.top));
-	Census in_field = Count(shot, Rect(field.left + 2, field.top + 2, field.right - 20, field.bottom - 2), White());
-	EXPECT_GT(in_field.matching, 0) << "no white in the list field";
-	EXPECT_GT(in_field.dark, 0) << "no text in the list field";
+	Rect text_area(field.left + 2, field.top + 2, field.right - 20, field.bottom - 2);   // left of the button
+	EXPECT_GT(Count(shot, text_area, White()), 0) << "no white in the list field";
+	EXPECT_TRUE(ShowsGaps(shot, text_area, White())) << "no text in the list field, or only a solid bar";
 	Point label_from = at(28, 16), label_to = at(112, 35);
-	Census label = Count(shot, Rect(label_from.x, label_from.y, label_to.x, label_to.y), SColorFace());
-	EXPECT_GT(label.dark, 0) << "no dark text in the label";
 	EXPECT_TRUE(ShowsGaps(shot, Rect(label_from.x, label_from.y, label_to.x, label_to.y), SColorFace()))
-		<< "the label's text is a solid bar";
+		<< "no text in the label, or only a solid bar";
 
 	w.firstperson.Drop();
 	const PopUpTable& popup = w.firstperson.GetPopUp();
@@ -163,10 +152,9 @@ TEST(X11Colours, WindowAndPopUpShowTheirColours)
 	Image popup_shot(root, list);
 	ASSERT_TRUE(popup_shot.Valid());
 	Rect inside(2, 2, list.Width() - 2, list.Height() - 2);
-	Census rows = Count(popup_shot, inside, White());
-	EXPECT_GT(rows.matching, 0) << "no white rows in the pop-up";
-	EXPECT_GT(rows.dark, 0) << "no text in the pop-up";
-	EXPECT_GT(Count(popup_shot, inside, SColorHighlight()).matching, 0) << "no highlighted row in the pop-up";
+	EXPECT_GT(Count(popup_shot, inside, White()), 0) << "no white rows in the pop-up";
+	EXPECT_TRUE(ShowsGaps(popup_shot, inside, White())) << "no text in the pop-up, or only solid bars";
+	EXPECT_GT(Count(popup_shot, inside, SColorHighlight()), 0) << "no highlighted row in the pop-up";
 	w.firstperson.Cancel();
 	w.Close();
 }
