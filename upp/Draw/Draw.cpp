@@ -18,7 +18,11 @@ Rect Rect::Unioned(const Rect& r) const
 
 Size GetFallbackTextSize(const char* text)
 {
-	return Size(FALLBACK_CHAR_WIDTH * (text ? FromUtf8(text).GetLength() : 0), FALLBACK_FONT_HEIGHT);
+	WString units = FromUtf8(text ? text : "");
+	int code_points = 0;
+	for(int i = 0; i < units.GetLength(); i++)
+		code_points += units[i] < 0xDC00 || units[i] > 0xDFFF;   // a UTF-16 pair counts once
+	return Size(FALLBACK_CHAR_WIDTH * code_points, FALLBACK_FONT_HEIGHT);
 }
 
 void Draw::DrawFrame(const Rect& r, Color c)
