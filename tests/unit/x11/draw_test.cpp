@@ -159,6 +159,21 @@ TEST(X11Colours, WindowAndPopUpShowTheirColours)
 	w.Close();
 }
 
+// With every cell of the colormap taken by other clients, a colour is the nearer of black and
+// white, so that text still shows on its background.
+TEST(X11Colours, AFullColormapGivesTheNearerOfBlackAndWhite)
+{
+	if(visual->c_class != PseudoColor)
+		GTEST_SKIP() << "only a colormap of cells fills up";
+	std::vector<unsigned long> taken;
+	unsigned long cell;
+	while(XAllocColorCells(display, colormap, False, nullptr, 0, &cell, 1))
+		taken.push_back(cell);
+	EXPECT_EQ(PixelOf(Color(250, 251, 252)), WhitePixel(display, screen));
+	EXPECT_EQ(PixelOf(Color(5, 6, 7)), BlackPixel(display, screen));
+	XFreeColors(display, colormap, taken.data(), (int)taken.size(), 0);
+}
+
 // A pixmap of this screen with a PaintDraw on it, in the dialog's face colour to start with.
 class Canvas {
 public:
