@@ -1,4 +1,4 @@
-// Colours, the standard faces and their metrics, and painting into a window's pixmap.
+// Colours, the standard faces with their fallbacks and metrics, and painting into a window's pixmap.
 
 #include "X11Backend.h"
 #include <cstdlib>
