@@ -256,7 +256,7 @@ TEST(X11Text, CharactersTheStandardFaceLacksAreDrawn)
 }
 
 // Text far wider than X's 16-bit coordinates is clipped like any other: what falls in the clip
-// shows, wherever the text starts.
+// shows, wherever the text starts, and nothing shows outside it.
 TEST(X11Text, TextWiderThanSixteenBitsIsClipped)
 {
 	String text;
@@ -264,7 +264,7 @@ TEST(X11Text, TextWiderThanSixteenBitsIsClipped)
 		text.Cat("MW");
 	int width = GetTextSize(text, Upp::Font()).cx;
 	ASSERT_GT(width, 40000);
-	enum { CX = 300 };
+	enum { LEFT = 50, CX = 200 };   // the clip within a pixmap 300 wide; text x is relative to it
 	const struct {
 		int  x;
 		bool ink;
@@ -277,15 +277,18 @@ TEST(X11Text, TextWiderThanSixteenBitsIsClipped)
 		{ -width - 10, false },      // ends before it
 	};
 	for(const auto& c : cases) {
-		Canvas canvas(Size(CX, 30));
+		Canvas canvas(Size(LEFT + CX + 50, 30));
+		canvas.draw.Clipoff(RectC(LEFT, 0, CX, 30));
 		canvas.draw.DrawText(c.x, 4, text, Upp::Font(), SColorText());
 		auto ink = canvas.InkColumns();
 		if(c.ink) {
-			EXPECT_LE(ink.first, std::max(c.x, 0) + 20) << "text at " << c.x;
-			EXPECT_GE(ink.second, std::min(c.x + width, (int)CX) - 20) << "text at " << c.x;
+			EXPECT_GE(ink.first, LEFT) << "text at " << c.x;
+			EXPECT_LE(ink.first, LEFT + std::max(c.x, 0) + 20) << "text at " << c.x;
+			EXPECT_GE(ink.second, LEFT + std::min(c.x + width, (int)CX) - 20) << "text at " << c.x;
+			EXPECT_LE(ink.second, LEFT + CX) << "text at " << c.x;
 		}
 		else
-			EXPECT_EQ(ink.first, ink.second) << "text at " << c.x << " drew outside the clip";
+			EXPECT_EQ(ink.first, ink.second) << "text at " << c.x << " shows, though it lies outside the clip";
 	}
 }
 
