@@ -16,6 +16,15 @@ Rect Rect::Unioned(const Rect& r) const
 	return Rect(std::min(left, r.left), std::min(top, r.top), std::max(right, r.right), std::max(bottom, r.bottom));
 }
 
+Size GetFallbackTextSize(const char* text)
+{
+	WString units = FromUtf8(text ? text : "");
+	int code_points = 0;
+	for(int i = 0; i < units.GetLength(); i++)
+		code_points += units[i] < 0xDC00 || units[i] > 0xDFFF;   // a UTF-16 pair counts once
+	return Size(FALLBACK_CHAR_WIDTH * code_points, FALLBACK_FONT_HEIGHT);
+}
+
 void Draw::DrawFrame(const Rect& r, Color c)
 {
 	DrawRect(Rect(r.left, r.top, r.right, r.top + 1), c);

@@ -91,6 +91,11 @@ Font StdFont();
 Size GetTextSize(const char* text, Font font);   // width of the text, height of the font's line
 inline Size GetTextSize(const String& text, Font font) { return GetTextSize(text.Begin(), font); }
 
+// Metrics for a back end with nothing to measure with (unit tests run without a display):
+// fixed, so that results stay deterministic. A null text is empty.
+constexpr int FALLBACK_FONT_HEIGHT = 15, FALLBACK_FONT_ASCENT = 12, FALLBACK_CHAR_WIDTH = 7;
+Size GetFallbackTextSize(const char* text);      // FALLBACK_CHAR_WIDTH per code point
+
 // What everything paints on. Coordinates are relative to the current offset; Clipoff pushes
 // a clip rectangle and moves the origin to its top-left corner, End pops it.
 class Draw {

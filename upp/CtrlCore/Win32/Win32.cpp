@@ -495,22 +495,18 @@ Font StdFont()
 
 int Font::GetHeight() const
 {
-	return started ? GetFontData(*this).metrics.tmHeight : 15;
+	return started ? GetFontData(*this).metrics.tmHeight : FALLBACK_FONT_HEIGHT;
 }
 
 int Font::GetAscent() const
 {
-	return started ? GetFontData(*this).metrics.tmAscent : 12;
+	return started ? GetFontData(*this).metrics.tmAscent : FALLBACK_FONT_ASCENT;
 }
 
 Size GetTextSize(const char* text, Font font)
 {
-	if(!started) {
-		int code_points = 0;
-		for(const char* s = text; *s; s++)
-			code_points += ((byte)*s & 0xC0) != 0x80;
-		return Size(7 * code_points, font.GetHeight());
-	}
+	if(!started)
+		return GetFallbackTextSize(text);
 	std::wstring w = ToWide(text);
 	SIZE sz = {};
 	HGDIOBJ old = SelectObject(measure_dc, GetFontData(font).hfont);

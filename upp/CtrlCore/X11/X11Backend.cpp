@@ -513,6 +513,7 @@ void Stop()
 	translated.clear();
 	grab_window = None;
 	CloseFaces();
+	FreeColors();
 	XFreeGC(display, fill_gc);
 	XFreeGC(display, copy_gc);
 	XCloseDisplay(display);

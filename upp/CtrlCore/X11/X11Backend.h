@@ -29,11 +29,12 @@ extern int      depth;
 extern GC       fill_gc;   // fills of the painting surface, clipped like it
 extern Atoms    atoms;
 
-unsigned long PixelOf(Color c);        // for the TrueColor visual
-XftColor      XftColorOf(Color c);
+const XftColor& XftColorOf(Color c);   // allocated from the colormap on first use
+unsigned long   PixelOf(Color c);
+void            FreeColors();          // before the display closes
 
-XftFont* GetFace(bool bold);           // opened on first use; null without a display or a font
-void     CloseFaces();                 // before the display closes
+XftFont* GetFace(bool bold);           // the standard face, opened on first use; null without a display or a font
+void     CloseFaces();                 // with the fallback faces, before the display closes
 String   ValidUtf8(const char* text);  // malformed sequences replaced by U+FFFD
 
 String   GetExeTitle();                // the program's file name, for messages and WM_CLASS
