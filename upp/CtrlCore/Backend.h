@@ -35,7 +35,7 @@ struct Event {
 		KEY,            // `key`: a key code with modifier flags
 		CANCEL_MODE,    // `window` (a pop-up) lost its grab, activation or capture
 		END_SESSION,    // the user's session is ending (Windows log-off or shut-down; never on X11)
-		RESIZE,         // the client area of `window` now has `area`'s size, set by another client
+		RESIZE,         // `window`'s client area now has `area`'s size, not asked for by the layer
 	};
 	Kind   kind = PAINT;
 	Handle window = 0;
