@@ -118,8 +118,8 @@ stop_private_xserver() {
 }
 
 # ---- Window geometry helpers (forced sizes, monitors, frames) ----
-# eventually SECONDS COMMAND...: polls COMMAND until it succeeds; status 1 when it never did.
-eventually() {
+# poll_for SECONDS COMMAND...: polls COMMAND until it succeeds; status 1 when it never did.
+poll_for() {
 	local deadline=$(( $(now_ms) + $1 * 1000 )); shift
 	until "$@"; do
 		[ "$(now_ms)" -lt "$deadline" ] || return 1
