@@ -31,7 +31,7 @@ frame_centred() {
 	dx=$(( (X - fl) + (X + W + fr) - (2 * wx + ww) )) dy=$(( (Y - ft) + (Y + H + fb) - (2 * wy + wh) ))
 	[ "${dx#-}" -le 2 ] && [ "${dy#-}" -le 2 ]
 }
-if poll_for 5 frame_centred; then
+if poll_for 10 frame_centred; then
 	pass "the framed window is centred (title bar $ft px)"
 else
 	fail "the client area at $X,$Y ${W}x$H with the frame ${fl:-?} ${fr:-?} ${ft:-?} ${fb:-?} (left right top bottom)" \

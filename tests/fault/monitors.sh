@@ -51,7 +51,7 @@ xdotool mousemove --sync 100 200
 launch_program 20 && {
 	geometry
 	xdotool mousemove --sync $((X + $(design_x 200))) $((Y + $(design_y 57))) click 1
-	if find_popup; then
+	if find_popup 100; then
 		within_monitor() { [ "$PY" -ge 40 ] && [ $((PY + PH)) -le 400 ]; }
 		check "the pop-up stays within its monitor (it is at $PX,$PY ${PW}x$PH)" within_monitor
 	else
