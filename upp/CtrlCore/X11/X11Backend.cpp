@@ -243,19 +243,30 @@ static const long COMMON_EVENTS = ExposureMask | ButtonPressMask | ButtonRelease
 // A pop-up also hears of its pointer grab ending (crossing events of the ungrab mode).
 static const long POPUP_EVENTS = COMMON_EVENTS | EnterWindowMask | LeaveWindowMask;
 
-// An override-redirect window maps at once; the wait for it is bounded all the same.
-static void WaitMapped(Window w)
+bool WaitForEvent(Bool (*match)(Display*, XEvent*, XPointer), XPointer argument, int timeout_ms)
 {
 	using namespace std::chrono;
-	const auto deadline = steady_clock::now() + milliseconds(500);
+	const auto deadline = steady_clock::now() + milliseconds(timeout_ms);
 	XEvent event;
-	while(!XCheckTypedWindowEvent(display, w, MapNotify, &event)) {
+	while(!XCheckIfEvent(display, &event, match, argument)) {
 		auto left = duration_cast<milliseconds>(deadline - steady_clock::now()).count();
 		if(left <= 0)
-			return;
+			return false;
 		pollfd connection = { ConnectionNumber(display), POLLIN, 0 };
 		poll(&connection, 1, (int)left);
 	}
+	return true;
+}
+
+static Bool IsMapNotify(Display*, XEvent* e, XPointer window)
+{
+	return e->type == MapNotify && e->xany.window == *(Window*)window;
+}
+
+// An override-redirect window maps at once; the wait for it is bounded all the same.
+static void WaitMapped(Window w)
+{
+	WaitForEvent(IsMapNotify, (XPointer)&w, 500);
 }
 
 static Backend::Event MakeEvent(Backend::Event::Kind kind, Window w)
@@ -554,7 +565,7 @@ Handle CreateTopWindow(const Rect& client, const String& title)
 	XSetWMHints(display, w, &hints);
 	// The frame the window manager will add, asked for with the hints that shape it in place,
 	// is laid evenly around the requested client area: a centred client area gives a centred window.
-	Rect frame = RequestFrameExtents(w);
+	Rect frame = RequestFrameExtents(w, COMMON_EVENTS);
 	Rect placed = client.Offseted(Point((frame.left - frame.right) / 2, (frame.top - frame.bottom) / 2));
 	SetSizeHints(w, placed);
 	if(placed != client)

@@ -47,7 +47,13 @@ struct Monitor {
 };
 Rect PlacementArea(const std::vector<Monitor>& monitors, const Rect& work, const Rect& screen,
                    std::optional<Point> at);
-Rect RequestFrameExtents(Window w);    // left, top, right, bottom; zero where no window manager says
+// The frame (left, top, right, bottom) the window manager will put around `w`, which selects
+// `event_mask`; zero where no window manager says.
+Rect RequestFrameExtents(Window w, long event_mask);
+
+// Takes from the connection the first event `match` accepts, waiting at most `timeout_ms`
+// for it; other events stay queued. False when none came in time.
+bool WaitForEvent(Bool (*match)(Display*, XEvent*, XPointer), XPointer argument, int timeout_ms);
 
 String   GetExeTitle();                // the program's file name, for messages and WM_CLASS
 void     UseEnvironmentCtype();        // LC_CTYPE from the environment unless the program set one

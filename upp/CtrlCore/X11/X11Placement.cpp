@@ -5,8 +5,6 @@
 #include <X11/extensions/Xrandr.h>
 #include <X11/extensions/Xinerama.h>
 #include <algorithm>
-#include <chrono>
-#include <poll.h>
 
 namespace Upp {
 namespace X11 {
@@ -114,14 +112,11 @@ static Bool IsFrameExtentsNotice(Display*, XEvent* e, XPointer window)
 	       e->xproperty.atom == atoms.NET_FRAME_EXTENTS;
 }
 
-Rect RequestFrameExtents(Window w)
+Rect RequestFrameExtents(Window w, long event_mask)
 {
 	if(!WindowManagerSupports({ atoms.NET_REQUEST_FRAME_EXTENTS, atoms.NET_FRAME_EXTENTS }))
 		return Rect();
-	XWindowAttributes attributes;
-	if(!XGetWindowAttributes(display, w, &attributes))
-		return Rect();
-	XSelectInput(display, w, attributes.your_event_mask | PropertyChangeMask);
+	XSelectInput(display, w, event_mask | PropertyChangeMask);
 	XEvent request = {};
 	request.xclient.type = ClientMessage;
 	request.xclient.window = w;
@@ -130,17 +125,8 @@ Rect RequestFrameExtents(Window w)
 	XSendEvent(display, root, False, SubstructureNotifyMask | SubstructureRedirectMask, &request);
 	// The answer is the property set on the window; a window manager that never sets it costs
 	// half a second, and the window is then placed as if it had no frame.
-	using namespace std::chrono;
-	const auto deadline = steady_clock::now() + milliseconds(500);
-	XEvent notice;
-	while(!XCheckIfEvent(display, &notice, IsFrameExtentsNotice, (XPointer)&w)) {
-		auto left = duration_cast<milliseconds>(deadline - steady_clock::now()).count();
-		if(left <= 0)
-			break;
-		pollfd connection = { ConnectionNumber(display), POLLIN, 0 };
-		poll(&connection, 1, (int)left);
-	}
-	XSelectInput(display, w, attributes.your_event_mask);
+	WaitForEvent(IsFrameExtentsNotice, (XPointer)&w, 500);
+	XSelectInput(display, w, event_mask);
 	std::vector<long> extents = GetLongs(w, atoms.NET_FRAME_EXTENTS, XA_CARDINAL);
 	if(extents.size() < 4)
 		return Rect();
@@ -156,9 +142,13 @@ Rect Backend::GetWorkArea(const Rect& near)
 	if(!display)
 		return Rect();
 	Rect screen_rect(0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen));
-	std::optional<Point> at = near.IsEmpty() ? GetPointer()
-	                        : Point((near.left + near.right) / 2, (near.top + near.bottom) / 2);
-	return PlacementArea(GetMonitors(), GetDesktopWorkArea(), screen_rect, at);
+	std::vector<Monitor> monitors = GetMonitors();
+	std::optional<Point> at;
+	if(!near.IsEmpty())
+		at = Point((near.left + near.right) / 2, (near.top + near.bottom) / 2);
+	else if(monitors.size() > 1)   // the pointer decides only among several (a round trip saved)
+		at = GetPointer();
+	return PlacementArea(monitors, GetDesktopWorkArea(), screen_rect, at);
 }
 
 }
