@@ -24,14 +24,13 @@ poll_for 10 painted_shot "$WORK/own.png" || fail "the window never showed a stea
 # size_is W H: the window has that size now.
 size_is() { geometry; [ "$W" = "$1" ] && [ "$H" = "$2" ]; }
 
-# beyond_layout_painted W H: beyond the layout's own size (right of it and below it) only the
-# face colour; below the layout the labels that grow downwards show their text.
+# beyond_layout_painted W H: right of the layout's own width only the face colour, all the way
+# down; below the layout's own height the labels that grow downwards show their text.
 beyond_layout_painted() {
 	import -window "$WIN" "$WORK/forced.png" 2>/dev/null || return 1
-	local corner
-	corner=$(convert "$WORK/forced.png" -crop "$(($1 - own_w))x$(($2 - own_h))+$own_w+$own_h" +repage \
-	         -format '%k %[hex:p{0,0}]' info:)
-	[ "$corner" = "1 F0F0F0" ] && shows_text "$WORK/forced.png" 0 "$own_h" "$own_w" $(($2 - own_h))
+	local right
+	right=$(convert "$WORK/forced.png" -crop "$(($1 - own_w))x$2+$own_w+0" +repage -format '%k %[hex:p{0,0}]' info:)
+	[ "$right" = "1 F0F0F0" ] && shows_text "$WORK/forced.png" 0 "$own_h" "$own_w" $(($2 - own_h))
 }
 
 # Larger than the layout, and the whole screen as a full-screen window manager makes it.
@@ -45,7 +44,7 @@ for size in "900 500" "1280 1024"; do
 	if poll_for 10 beyond_layout_painted "$1" "$2"; then
 		pass "at ${1}x$2 the whole window is painted"
 	else
-		fail "at ${1}x$2: beyond the layout $(colours_of "$WORK/forced.png" "$own_w" "$own_h" $(($1 - own_w)) $(($2 - own_h)));" \
+		fail "at ${1}x$2: right of the layout $(colours_of "$WORK/forced.png" "$own_w" 0 $(($1 - own_w)) "$2");" \
 		     "below it $(colours_of "$WORK/forced.png" 0 "$own_h" "$own_w" $(($2 - own_h)))"
 	fi
 done

@@ -127,7 +127,7 @@ poll_for() {
 	done
 }
 
-# painted_shot FILE: a screenshot of WIN with the widgets drawn (more than two colours) that
+# painted_shot FILE.png: a screenshot of WIN with the widgets drawn (more than two colours) that
 # matches the one taken just before it, so no paint was under way.
 painted_shot() {
 	local next="${1%.png}.next.png"
