@@ -6,7 +6,7 @@ start_xvfb() {
 	local fifo number=""
 	fifo=$(mktemp -u)
 	mkfifo "$fifo"
-	Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+	Xvfb -displayfd 3 -noreset -screen 0 "$1" -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
 	XVFB_STARTED_PID=$!
 	read -r -t 20 number <"$fifo" || true
 	rm -f "$fifo"

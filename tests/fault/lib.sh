@@ -116,3 +116,30 @@ stop_private_xserver() {
 	while kill -0 "$PRIVATE_XVFB_PID" 2>/dev/null; do sleep 0.01; done
 	PRIVATE_XVFB_PID=""
 }
+
+# ---- Window geometry helpers (forced sizes, monitors, frames) ----
+# poll_for SECONDS COMMAND...: polls COMMAND until it succeeds; status 1 when it never did.
+poll_for() {
+	local deadline=$(( $(now_ms) + $1 * 1000 )); shift
+	until "$@"; do
+		[ "$(now_ms)" -lt "$deadline" ] || return 1
+		sleep 0.05
+	done
+}
+
+# painted_shot FILE.png: a screenshot of WIN with the widgets drawn (more than two colours) that
+# matches the one taken just before it, so no paint was under way.
+painted_shot() {
+	local next="${1%.png}.next.png"
+	import -window "$WIN" "$next" 2>/dev/null || return 1
+	if [ -f "$1" ] && [ "$(colours_in "$next" 0 0 10000 10000)" -gt 2 ] && same_image "$1" "$next"; then
+		rm -f "$next"
+		return 0
+	fi
+	mv "$next" "$1"
+	return 1
+}
+
+# colours_of FILE X Y W H: the colours of a region with their pixel counts, for messages.
+colours_of() { convert "$1" -crop "$4x$5+$2+$3" +repage -format %c histogram:info: | sort -rn | head -n 4 | tr -s ' \n' ' '; }
+# ---- end of window geometry helpers ----

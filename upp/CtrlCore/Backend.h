@@ -35,6 +35,7 @@ struct Event {
 		KEY,            // `key`: a key code with modifier flags
 		CANCEL_MODE,    // `window` (a pop-up) lost its grab, activation or capture
 		END_SESSION,    // the user's session is ending (Windows log-off or shut-down; never on X11)
+		RESIZE,         // `window`'s client area now has `area`'s size, not asked for by the layer
 	};
 	Kind   kind = PAINT;
 	Handle window = 0;
@@ -50,14 +51,16 @@ bool Start(String& error);
 void Stop();
 
 // Windows. Rectangles are the client area in screen coordinates.
-Handle CreateTopWindow(const Rect& client, const String& title);  // fixed size, close box only
+Handle CreateTopWindow(const Rect& client, const String& title);  // fixed size, close box only; a frame
+                                                                  // is laid evenly around `client`
 Handle CreatePopUp(const Rect& rect, Handle owner);               // undecorated, on top
 void   DestroyWindow(Handle w);             // off the screen at once
 void   ShowWindow(Handle w);                // map / show once; a pop-up without taking activation
 void   MoveWindow(Handle w, const Rect& client);
 void   SetTitle(Handle w, const String& title);
 Rect   GetClientScreenRect(Handle w);       // where the client area is now
-Rect   GetWorkArea();                       // the desktop less panels, or the screen
+Rect   GetWorkArea(const Rect& near = Rect()); // the desktop less panels on the monitor showing `near`
+                                            // (empty: the pointer's, else the primary one), or the screen
 void   Invalidate(Handle w, const Rect& r); // ask for a PAINT event later
 
 // Input grab for an open pop-up: all pointer and key input goes to it. Returns false when

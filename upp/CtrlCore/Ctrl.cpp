@@ -262,6 +262,13 @@ void Ctrl::DispatchEvent(const Backend::Event& e)
 	case E::END_SESSION:
 		EndSession();
 		return;
+	case E::RESIZE:
+		// The children follow their position rules in the new size, and all of it is painted.
+		if(top) {
+			top->top_rect = Rect(top->top_rect.TopLeft(), e.area.GetSize());
+			top->Refresh();
+		}
+		return;
 	case E::CANCEL_MODE:
 		if(top)
 			top->CancelMode();

@@ -30,7 +30,7 @@ void PopUpTable::ScrollIntoView()
 void PopUpTable::PopUp(Ctrl* owner, const Rect& field, int visible_rows)
 {
 	int lh = GetLineHeight();
-	Rect work = Backend::GetWorkArea();
+	Rect work = Backend::GetWorkArea(field);   // the field's monitor
 	int below = work.bottom - field.bottom;
 	int above = field.top - work.top;
 	int wanted = std::min(visible_rows, rows.GetCount());

@@ -650,7 +650,7 @@ Rect GetClientScreenRect(Handle h)
 	return ClientRect(w->hwnd).Offseted(Point(origin.x, origin.y));
 }
 
-Rect GetWorkArea()
+Rect GetWorkArea(const Rect&)
 {
 	RECT r;
 	SystemParametersInfoW(SPI_GETWORKAREA, 0, &r, 0);

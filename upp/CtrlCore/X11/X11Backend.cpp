@@ -43,6 +43,10 @@ static const struct {
 	{ "_MOTIF_WM_HINTS", &Atoms::MOTIF_WM_HINTS },
 	{ "_NET_WORKAREA", &Atoms::NET_WORKAREA },
 	{ "_NET_CURRENT_DESKTOP", &Atoms::NET_CURRENT_DESKTOP },
+	{ "_NET_SUPPORTED", &Atoms::NET_SUPPORTED },
+	{ "_NET_SUPPORTING_WM_CHECK", &Atoms::NET_SUPPORTING_WM_CHECK },
+	{ "_NET_REQUEST_FRAME_EXTENTS", &Atoms::NET_REQUEST_FRAME_EXTENTS },
+	{ "_NET_FRAME_EXTENTS", &Atoms::NET_FRAME_EXTENTS },
 };
 
 static void InternAtoms()
@@ -243,19 +247,30 @@ static const long COMMON_EVENTS = ExposureMask | ButtonPressMask | ButtonRelease
 // A pop-up also hears of its pointer grab ending (crossing events of the ungrab mode).
 static const long POPUP_EVENTS = COMMON_EVENTS | EnterWindowMask | LeaveWindowMask;
 
-// An override-redirect window maps at once; the wait for it is bounded all the same.
-static void WaitMapped(Window w)
+bool WaitForEvent(Bool (*match)(Display*, XEvent*, XPointer), XPointer argument, int timeout_ms)
 {
 	using namespace std::chrono;
-	const auto deadline = steady_clock::now() + milliseconds(500);
+	const auto deadline = steady_clock::now() + milliseconds(timeout_ms);
 	XEvent event;
-	while(!XCheckTypedWindowEvent(display, w, MapNotify, &event)) {
+	while(!XCheckIfEvent(display, &event, match, argument)) {
 		auto left = duration_cast<milliseconds>(deadline - steady_clock::now()).count();
 		if(left <= 0)
-			return;
+			return false;
 		pollfd connection = { ConnectionNumber(display), POLLIN, 0 };
 		poll(&connection, 1, (int)left);
 	}
+	return true;
+}
+
+static Bool IsMapNotify(Display*, XEvent* e, XPointer window)
+{
+	return e->type == MapNotify && e->xany.window == *(Window*)window;
+}
+
+// An override-redirect window maps at once; the wait for it is bounded all the same.
+static void WaitMapped(Window w)
+{
+	WaitForEvent(IsMapNotify, (XPointer)&w, 500);
 }
 
 static Backend::Event MakeEvent(Backend::Event::Kind kind, Window w)
@@ -408,9 +423,18 @@ static void Translate(XEvent& event)
 			AddDirty(*r, area);
 		break;
 	}
-	case ConfigureNotify:
-		Resized(*r, Size(event.xconfigure.width, event.xconfigure.height));
+	case ConfigureNotify: {
+		// A size not asked for here (the window manager's full screen, another client's
+		// resize) is taken on by the layer, which lays out and paints the whole of it.
+		Size size(event.xconfigure.width, event.xconfigure.height);
+		if(size == r->size)
+			break;
+		Resized(*r, size);
+		Backend::Event e = MakeEvent(Backend::Event::RESIZE, w);
+		e.area = Rect(size);
+		translated.push_back(e);
 		break;
+	}
 	case ClientMessage:
 		if(event.xclient.message_type == atoms.WM_PROTOCOLS && event.xclient.format == 32 &&
 		   (Atom)event.xclient.data.l[0] == atoms.WM_DELETE_WINDOW)
@@ -537,7 +561,6 @@ Handle CreateTopWindow(const Rect& client, const String& title)
 	SetClassHint(w);
 	SetProcessHints(w);
 	SetAtomProperty(w, atoms.NET_WM_WINDOW_TYPE, atoms.NET_WM_WINDOW_TYPE_NORMAL);
-	SetSizeHints(w, client);
 	SetMotifHints(w);
 	XSetWMProtocols(display, w, &atoms.WM_DELETE_WINDOW, 1);
 	XWMHints hints = {};
@@ -545,6 +568,13 @@ Handle CreateTopWindow(const Rect& client, const String& title)
 	hints.input = True;
 	hints.initial_state = NormalState;
 	XSetWMHints(display, w, &hints);
+	// The frame the window manager will add, asked for with the hints that shape it in place,
+	// is laid evenly around the requested client area: a centred client area gives a centred window.
+	Rect frame = RequestFrameExtents(w, COMMON_EVENTS);
+	Rect placed = client.Offseted(Point((frame.left - frame.right) / 2, (frame.top - frame.bottom) / 2));
+	SetSizeHints(w, placed);
+	if(placed != client)
+		XMoveWindow(display, w, placed.left, placed.top);
 	windows[w].size = size;
 	return w;
 }
@@ -632,37 +662,6 @@ Rect GetClientScreenRect(Handle h)
 	Window child;
 	XTranslateCoordinates(display, (Window)h, root, 0, 0, &x, &y, &child);
 	return Rect(Point(x, y), r->size);
-}
-
-// The 32-bit items of a CARDINAL property of the root window; none when it is absent.
-static std::vector<long> GetRootCardinals(Atom property)
-{
-	std::vector<long> items;
-	Atom type;
-	int format;
-	unsigned long count, after;
-	unsigned char* data = nullptr;
-	if(XGetWindowProperty(display, root, property, 0, 1024, False, XA_CARDINAL, &type, &format,
-	                      &count, &after, &data) == Success && data) {
-		if(type == XA_CARDINAL && format == 32)
-			items.assign((const long*)data, (const long*)data + count);
-		XFree(data);
-	}
-	return items;
-}
-
-Rect GetWorkArea()
-{
-	if(!display)
-		return Rect();
-	Rect screen_rect(0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen));
-	std::vector<long> desktop = GetRootCardinals(atoms.NET_CURRENT_DESKTOP);
-	std::vector<long> area = GetRootCardinals(atoms.NET_WORKAREA);
-	unsigned long index = desktop.empty() ? 0 : (unsigned long)desktop[0];
-	if(index >= area.size() / 4)
-		return screen_rect;
-	Rect work = RectC((int)area[4 * index], (int)area[4 * index + 1], (int)area[4 * index + 2], (int)area[4 * index + 3]);
-	return work.IsEmpty() ? screen_rect : work;
 }
 
 void Invalidate(Handle h, const Rect& r)

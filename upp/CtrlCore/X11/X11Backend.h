@@ -7,6 +7,7 @@
 #include <X11/Xutil.h>
 #include <X11/Xatom.h>
 #include <X11/Xft/Xft.h>
+#include <optional>
 #include <vector>
 
 namespace Upp {
@@ -17,7 +18,8 @@ namespace X11 {
 struct Atoms {
 	Atom WM_PROTOCOLS, WM_DELETE_WINDOW, NET_WM_NAME, UTF8_STRING, NET_WM_PID,
 	     NET_WM_WINDOW_TYPE, NET_WM_WINDOW_TYPE_NORMAL, NET_WM_WINDOW_TYPE_COMBO,
-	     MOTIF_WM_HINTS, NET_WORKAREA, NET_CURRENT_DESKTOP;
+	     MOTIF_WM_HINTS, NET_WORKAREA, NET_CURRENT_DESKTOP,
+	     NET_SUPPORTED, NET_SUPPORTING_WM_CHECK, NET_REQUEST_FRAME_EXTENTS, NET_FRAME_EXTENTS;
 };
 
 extern Display* display;   // null while the back end is stopped
@@ -36,6 +38,23 @@ void            FreeColors();          // before the display closes
 XftFont* GetFace(bool bold);           // the standard face, opened on first use; null without a display or a font
 void     CloseFaces();                 // with the fallback faces, before the display closes
 String   ValidUtf8(const char* text);  // malformed sequences replaced by U+FFFD
+
+// Placement (X11Placement.cpp). A window is placed on one monitor: the one holding `at`, else
+// the primary one, else the first; of it, the part the work area covers. Without monitors the
+// work area serves, without either the screen.
+struct Monitor {
+	Rect area;
+	bool primary = false;
+};
+Rect PlacementArea(const std::vector<Monitor>& monitors, const Rect& work, const Rect& screen,
+                   std::optional<Point> at);
+// The frame (left, top, right, bottom) the window manager will put around `w`, which selects
+// `event_mask`; zero where no window manager says.
+Rect RequestFrameExtents(Window w, long event_mask);
+
+// Takes from the connection the first event `match` accepts, waiting at most `timeout_ms`
+// for it; other events stay queued. False when none came in time.
+bool WaitForEvent(Bool (*match)(Display*, XEvent*, XPointer), XPointer argument, int timeout_ms);
 
 String   GetExeTitle();                // the program's file name, for messages and WM_CLASS
 void     UseEnvironmentCtype();        // LC_CTYPE from the environment unless the program set one
