@@ -1,6 +1,7 @@
 // Core types, the command line and the application state.
 
 #include <Core/Core.h>
+#include <CtrlCore/Backend.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -272,6 +273,7 @@ TEST(Application, StartUpCopiesTheEnvironmentAndRunsUntilExit)
 	ASSERT_EQ(setenv("QUIMBREL_CORE_TEST", "a=b", 1), 0);
 #endif
 	coreCmdLine__().Clear();
+	AppSetHost__(Backend::GetExeFilePath(), Backend::GetEnvironmentStrings(), "", nullptr);   // as the entry does
 	AppInitEnvironment__();
 	EXPECT_TRUE(IsAppRunning());
 	int found = 0;

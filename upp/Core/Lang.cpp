@@ -19,20 +19,15 @@
 // is used.
 
 #include "Core.h"
+#include "File.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
 #include <string>
-#include <vector>
 
 namespace Upp {
-
-namespace fs = std::filesystem;
 
 static const int MAX_TRANSLATION_FILE_SIZE = 1024 * 1024;
 
@@ -49,11 +44,6 @@ static bool IsAsciiLetter(int c)
 static int HexDigitValue(int c)
 {
 	return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
-}
-
-static String SystemError()
-{
-	return errno ? String(std::strerror(errno)) : String("unknown error");
 }
 
 // Language codes ----------------------------------------------------------------------------
@@ -132,16 +122,32 @@ static String LanguageOfLocale(const String& locale)
 	return NormalizeLanguageCode(code);
 }
 
+static String& SystemLanguage()
+{
+	static String code;
+	return code;
+}
+
+void SetSystemLanguage(const String& name)
+{
+	// A name of more parts than a code has ("zh-Hant-TW", "es-419") gives its language.
+	String code = TrimBoth(name);
+	if(!IsValidLanguageCode(code))
+		code = LanguageOf(code);
+	SystemLanguage() = IsValidLanguageCode(code) ? NormalizeLanguageCode(code) : String();
+}
+
 String GetCurrentLanguage()
 {
 	if(!LanguageOverride().IsEmpty())
 		return LanguageOverride();
+	// Blanks around a value are no part of it ("set LANG=de && ..." in cmd keeps one).
 	for(const char* name : { "LC_ALL", "LC_MESSAGES", "LANG" }) {
-		String locale = FindEnvironment(name);
+		String locale = TrimBoth(FindEnvironment(name));
 		if(!locale.IsEmpty())
 			return LanguageOfLocale(locale);
 	}
-	return "en-US";
+	return SystemLanguage().IsEmpty() ? String("en-US") : SystemLanguage();
 }
 
 // Reading and writing the format --------------------------------------------------------------
@@ -326,42 +332,6 @@ String FormatTranslationFile(const TranslationFile& file)
 	return String(std::move(out));
 }
 
-// Reads a whole translation file, refusing one larger than MAX_TRANSLATION_FILE_SIZE and
-// anything but a plain file (opening a FIFO without a writer would wait for ever).
-static bool ReadTranslationData(const fs::path& path, String& data, String& error)
-{
-	std::error_code ec;
-	fs::file_status status = fs::status(path, ec);
-	if(!ec && !fs::is_regular_file(status)) {
-		error = "not a regular file";
-		return false;
-	}
-	errno = 0;
-	std::ifstream in(path, std::ios::binary);
-	if(!in) {
-		error = "cannot open: " + SystemError();
-		return false;
-	}
-	std::string text;
-	std::vector<char> chunk(65536);
-	for(;;) {
-		in.read(chunk.data(), chunk.size());
-		text.append(chunk.data(), (size_t)in.gcount());
-		if(text.size() > (size_t)MAX_TRANSLATION_FILE_SIZE) {
-			error = "larger than 1 MiB";
-			return false;
-		}
-		if(!in)
-			break;
-	}
-	if(in.bad()) {
-		error = "cannot read: " + SystemError();
-		return false;
-	}
-	data = String(std::move(text));
-	return true;
-}
-
 // The lookup ----------------------------------------------------------------------------------
 
 // Non-empty translations by normalised language code. Entries are only ever added (the first
@@ -381,7 +351,8 @@ bool LoadTranslationFile(const String& path, String& error)
 {
 	String data;
 	TranslationFile file;
-	if(!ReadTranslationData(fs::u8path(path.ToStd()), data, error) || !ParseTranslationFile(data, file, error))
+	bool missing;
+	if(!ReadFileData(path, MAX_TRANSLATION_FILE_SIZE, data, missing, error) || !ParseTranslationFile(data, file, error))
 		return false;
 	std::map<std::string, std::string>& texts = Translations()[NormalizeLanguageCode(file.language).ToStd()];
 	for(int i = 0; i < file.texts.GetCount(); i++)
@@ -391,30 +362,22 @@ bool LoadTranslationFile(const String& path, String& error)
 }
 
 // "*.tr", matched without regard to case as Windows matches it.
-static bool IsTranslationFileName(const std::string& name)
+static bool IsTranslationFileName(const String& name)
 {
-	size_t n = name.size();
+	int n = name.GetLength();
 	return n > 3 && name[n - 3] == '.' && (name[n - 2] | 0x20) == 't' && (name[n - 1] | 0x20) == 'r';
 }
 
 bool LoadTranslationFiles(const String& folder, Vector<String>& skipped, String& error)
 {
-	std::vector<fs::path> files;
-	std::error_code ec;
-	for(fs::directory_iterator it(fs::u8path(folder.ToStd()), ec), end; !ec && it != end; it.increment(ec)) {
-		std::error_code ignored;
-		if(IsTranslationFileName(it->path().filename().u8string()) && !it->is_directory(ignored))
-			files.push_back(it->path());
-	}
-	if(ec) {
-		error = ec.message();
+	Vector<String> names;
+	if(!ListFiles(folder, names, error))
 		return false;
-	}
-	std::sort(files.begin(), files.end());
-	for(const fs::path& path : files) {
+	std::sort(names.begin(), names.end());
+	for(const String& name : names) {
 		String reason;
-		if(!LoadTranslationFile(path.u8string(), reason))
-			skipped.Add(path.filename().u8string() + ": " + reason);
+		if(IsTranslationFileName(name) && !LoadTranslationFile(AppendFileName(folder, name), reason))
+			skipped.Add(name + ": " + reason);
 	}
 	return true;
 }
@@ -611,28 +574,27 @@ bool ExportTranslationFile(const String& folder, const String& language, String&
 		return false;
 	}
 	String code = NormalizeLanguageCode(language);
-	fs::path dir = fs::u8path(folder.ToStd());
-	fs::path target = dir / fs::u8path((code + ".tr").ToStd());
-	fs::path temporary = dir / fs::u8path((code + ".tr.tmp").ToStd());
-	String target_name = target.u8string();
+	String target = AppendFileName(folder, code + ".tr");
 
-	TranslationFile existing;
-	std::error_code ec;
-	bool exists = fs::exists(target, ec);
-	if(ec) {
-		error = "cannot check " + target_name + ": " + ec.message();
+	// Exports running at once merge one after the other, so each keeps what the last one wrote.
+	FileLock lock;
+	String reason;
+	if(!lock.Acquire(target + ".lock", reason)) {
+		error = "cannot write " + target + ": " + reason;
 		return false;
 	}
-	if(exists) {
-		String data, reason;
-		if(!ReadTranslationData(target, data, reason)) {
-			error = target_name + ": " + reason;
-			return false;
-		}
+	TranslationFile existing;
+	String data;
+	bool missing;
+	if(ReadFileData(target, MAX_TRANSLATION_FILE_SIZE, data, missing, reason)) {
 		if(!ParseTranslationFile(data, existing, reason)) {
-			error = target_name + " is malformed and was left unchanged (" + reason + ")";
+			error = target + " is malformed and was left unchanged (" + reason + ")";
 			return false;
 		}
+	}
+	else if(!missing) {
+		error = target + ": " + reason;
+		return false;
 	}
 
 	// Registered texts first, with the translations the file has; then the file's other texts.
@@ -654,25 +616,8 @@ bool ExportTranslationFile(const String& folder, const String& language, String&
 		if(kept.count(existing.texts.GetKey(i).ToStd()))
 			file.texts.Add(existing.texts.GetKey(i), existing.texts[i]);
 
-	String data = FormatTranslationFile(file);
-	errno = 0;
-	std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-	bool opened = out.is_open();
-	if(opened) {
-		out.write(data.Begin(), data.GetLength());
-		out.flush();
-		out.close();
-	}
-	if(!opened || out.fail()) {
-		error = "cannot write " + target_name + ": " + SystemError();
-		if(opened)
-			fs::remove(temporary, ec);
-		return false;
-	}
-	fs::rename(temporary, target, ec);
-	if(ec) {
-		error = "cannot replace " + target_name + ": " + ec.message();
-		fs::remove(temporary, ec);
+	if(!ReplaceFileData(target, FormatTranslationFile(file), reason)) {
+		error = "cannot write " + target + ": " + reason;
 		return false;
 	}
 	return true;

@@ -15,11 +15,13 @@ const char* t_GetLngString(const char* text);
 void RegisterLayoutTexts(const char* settings);
 Vector<String> GetRegisteredTexts();      // in order of registration, each once
 
-// The current language as a code like "de-DE" (from LC_ALL, LC_MESSAGES or LANG of
-// Environment(); "en-US" when unset or "C"). SetCurrentLanguage overrides it; an empty or
-// invalid code goes back to the environment's.
+// The current language as a code like "de-DE": from LC_ALL, LC_MESSAGES or LANG of
+// Environment() (blanks around the value ignored; "C" is "en-US"), else the user's display
+// language the platform gives (SetSystemLanguage), else "en-US". SetCurrentLanguage overrides
+// it; an empty or invalid code goes back to the environment's.
 String GetCurrentLanguage();
 void   SetCurrentLanguage(const String& code);
+void   SetSystemLanguage(const String& name);   // "de-DE", "zh-Hant-TW" (its language: "zh"); "" for none
 
 bool IsValidLanguageCode(const String& code);   // letters, one optional '-' or '_' between letter groups
 

@@ -82,7 +82,4 @@ WString FromUtf8(const String& s);  // invalid bytes become U+FFFD
 bool    IsValidUtf8(const char* s, const char* e);  // well formed, no surrogates, at most U+10FFFF
 void    AppendUtf8(std::string& out, char32_t c);
 
-// Text from the system's 8-bit code page to UTF-8 (the back end knows the code page).
-String FromSystemCharset(const String& s);
-
 }
