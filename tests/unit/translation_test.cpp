@@ -1,6 +1,7 @@
 // Translation files, the lookup t_, the layouts' texts and "--export-tr".
 
 #include <Core/Core.h>
+#include <CtrlCore/Backend.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -505,11 +506,28 @@ TEST_F(Export, InvalidLanguageCodeWritesNothing)
 
 namespace {
 
-// "--export-tr" runs at start-up and writes into the program's own folder, here a fresh one.
-// The platform's failure display is a line on stderr that the death tests look for.
-class ExportAtStartUp : public Translation {
+// "--export-tr" runs at start-up and writes into the program's own folder, here a fresh one in
+// the test's build folder (a death test on Windows runs the test anew in a child process, which
+// must find the same folder). The platform's failure display is a line on stderr.
+class ExportAtStartUp : public ::testing::Test {
 protected:
-	fs::path& program_folder = folder;
+	fs::path program_folder = fs::u8path(Backend::GetExeFilePath().ToStd()).parent_path() / "export-at-start-up";
+	fs::path& folder = program_folder;
+
+	void SetUp() override
+	{
+		fs::remove_all(program_folder);
+		fs::create_directory(program_folder);
+		ClearTranslations();
+	}
+
+	void TearDown() override
+	{
+		ClearTranslations();
+		SetCurrentLanguage("");
+		std::error_code ec;
+		fs::remove_all(program_folder, ec);
+	}
 
 	static void ShowFailure(const String& line)
 	{
