@@ -1,10 +1,7 @@
 #pragma once
 // The one seam between the shared framework code and a platform. Everything above it
 // (widget tree, placement, dispatch, focus, widgets, painting) is shared; a back end
-// (X11/ or Win32/, chosen at link time) implements exactly these functions, plus the
-// Draw package's font metrics (Upp::StdFont, Upp::GetTextSize, Upp::Font::GetHeight,
-// Upp::Font::GetAscent; without a display they answer a fixed 15 / 12 / 7 per character)
-// and Upp::FromSystemCharset.
+// (X11/ or Win32/, chosen at link time) implements exactly these functions and no others.
 
 #include <Draw/Draw.h>
 #include <cstdint>
@@ -75,7 +72,12 @@ void   WaitEvent(Event& e);
 Draw&  BeginPaint(Handle w, const Rect& area);
 void   EndPaint(Handle w);
 
-// System services: the entry hands the last four to Core (AppSetHost__).
+// Fonts and system services. The Draw package's font metrics (Font::GetHeight, GetAscent,
+// GetTextSize) come from the first three; without a display they are fixed: 15, 12, 7 per
+// character. The entry hands the last four to Core (AppSetHost__).
+int            GetFontHeight(Font font);   // line height: ascent + descent
+int            GetFontAscent(Font font);
+Size           GetTextSize(const char* text, Font font);
 String         FromSystemCharset(const String& s);   // the system's 8-bit code page to UTF-8
 String         GetExeFilePath();        // path of the running program: bytes on Linux, UTF-8 on Windows
 Vector<String> GetEnvironmentStrings(); // "NAME=value", UTF-8

@@ -488,22 +488,17 @@ void FreeFont(FontData& f)
 } // namespace
 
 // Fonts: the system message font; without a started back end (unit tests) fixed metrics.
-Font StdFont()
+int Backend::GetFontHeight(Font font)
 {
-	return Font();
+	return started ? GetFontData(font).metrics.tmHeight : 15;
 }
 
-int Font::GetHeight() const
+int Backend::GetFontAscent(Font font)
 {
-	return started ? GetFontData(*this).metrics.tmHeight : 15;
+	return started ? GetFontData(font).metrics.tmAscent : 12;
 }
 
-int Font::GetAscent() const
-{
-	return started ? GetFontData(*this).metrics.tmAscent : 12;
-}
-
-Size GetTextSize(const char* text, Font font)
+Size Backend::GetTextSize(const char* text, Font font)
 {
 	if(!started) {
 		int code_points = 0;
