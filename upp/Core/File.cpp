@@ -24,8 +24,10 @@
 namespace Upp {
 
 #ifdef _WIN32
+static const char SEPARATOR = '\\';
 static bool IsSeparator(int c) { return c == '/' || c == '\\'; }
 #else
+static const char SEPARATOR = '/';
 static bool IsSeparator(int c) { return c == '/'; }
 #endif
 
@@ -41,7 +43,7 @@ String AppendFileName(const String& folder, const String& name)
 {
 	if(folder.IsEmpty() || IsSeparator(folder[folder.GetLength() - 1]))
 		return folder + name;
-	return folder + "/" + name;
+	return folder + String(1, SEPARATOR) + name;
 }
 
 String GetFileFolder(const String& path)
@@ -49,7 +51,9 @@ String GetFileFolder(const String& path)
 	int start = NameStart(path);
 	if(start == 0)
 		return String();
-	return start == 1 ? path.Mid(0, 1) : path.Mid(0, start - 1);   // the root keeps its '/'
+	// A root keeps its separator: "/", "C:\\" ("C:" alone is the drive's current folder).
+	bool root = start == 1 || (start == 3 && path[1] == ':');
+	return path.Mid(0, root ? start : start - 1);
 }
 
 String GetFileName(const String& path)
