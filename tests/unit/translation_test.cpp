@@ -2,6 +2,7 @@
 
 #include <Core/Core.h>
 #include <CtrlCore/Backend.h>
+#include <CtrlLib/CtrlLib.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -361,25 +362,43 @@ TEST_F(Translation, FolderLoadsInNameOrderAndSkipsBadFiles)
 	EXPECT_FALSE(error.IsEmpty());
 }
 
-TEST(LayoutTexts, EveryLiteralOfT_IsRegisteredOnce)
-{
-	// The settings as the layout machinery passes them: the item's source text.
-	RegisterLayoutTexts(R"x(SetLabel(t_("Reg one")).HSizePosZ(316, 24).VSizePosZ(16, 105))x");
-	RegisterLayoutTexts(R"x(SetLabel(t_( "Reg \"two\"\n\t\x41\101\u00e9\U0001F600\\" )).Tip(t_("Reg one")))x");
-	RegisterLayoutTexts(R"x(SetLabel(t_("Reg " "three")).SetFont(Upp::StdFont().Bold()))x");
-	RegisterLayoutTexts(R"x(A(t_("Reg four")).B(t_ ("Reg five")).C(t_("Reg four")))x");
-	RegisterLayoutTexts(R"x(SetLabel("t_(\"Reg no1\")").Set(xt_("Reg no2")).Set(t_(name)).Set(t_("Reg no3" + x)))x");
-	RegisterLayoutTexts(R"x(A(t_("")).B(t_("\xff")).C('"').D(t_("Reg nul\0tail")).E(t_("Reg bad \q")))x");
-	RegisterLayoutTexts(R"x(LeftPosZ(4, 108).TopPosZ(48, 19))x");
+// A layout whose widgets and setter arguments count themselves: registering its texts must
+// neither make a widget nor compute an argument (a font could need the display).
+namespace {
 
-	std::vector<std::string> expected = {
-		"Reg one", "Reg \"two\"\n\tAA\xC3\xA9\xF0\x9F\x98\x80\\", "Reg three", "Reg four", "Reg five", "Reg nul",
-	};
+int layout_side_effects = 0;
+
+struct CountedLabel : Upp::Label {
+	CountedLabel() { layout_side_effects++; }
+
+	static Font CountedFont()
+	{
+		layout_side_effects++;
+		return Font();
+	}
+};
+
+}
+
+#define LAYOUTFILE <tests/unit/translation_test.lay>
+#include <CtrlCore/lay.h>
+
+TEST(LayoutTexts, RegisteredAtStaticInitialisationInLayoutOrderEachOnce)
+{
 	std::vector<std::string> registered;
-	for(const String& text : GetRegisteredTexts())
-		if(text.StartsWith("Reg "))
+	for(const String& text : GetRegisteredTexts()) {
+		EXPECT_FALSE(text.IsEmpty()) << "a translation file cannot hold an empty text";
+		if(text.StartsWith("Lay "))
 			registered.push_back(text.ToStd());
+	}
+	std::vector<std::string> expected = {
+		"Lay one",
+		"Lay \"two\"\n\tAA\xC3\xA9\xF0\x9F\x98\x80\\ joined",
+		"Lay three",
+		"Lay nul",                        // t_ sees the text up to the NUL; "Lay \xff" is not UTF-8
+	};
 	EXPECT_EQ(registered, expected);
+	EXPECT_EQ(layout_side_effects, 0);
 }
 
 namespace {
@@ -404,8 +423,8 @@ protected:
 	void SetUp() override
 	{
 		Translation::SetUp();
-		RegisterLayoutTexts(R"x(SetLabel(t_("Exp one")).LeftPosZ(1, 2))x");
-		RegisterLayoutTexts(R"x(SetLabel(t_("Exp \"two\"")).LeftPosZ(1, 2))x");
+		RegisterLayoutText("Exp one");
+		RegisterLayoutText("Exp \"two\"");
 	}
 };
 
@@ -554,12 +573,15 @@ TEST_F(ExportAtStartUp, WritesTheFileAndExitsWithZero)
 	ASSERT_TRUE(fs::exists(written));
 	TranslationFile file = ParseFile(written);
 	EXPECT_EQ(file.language.ToStd(), "qz-XY");
-	// The program's layout registered its label texts at static initialisation, in layout order.
+	// The program's layout registered its label texts at static initialisation, in layout order
+	// (beside them are the texts of this test program's own layout).
 	Texts layout_texts = {
 		{ " of your ancestor", "" }, { " of the same ancestor", "" }, { "and your relative is a ", "" }, { "If you are the ", "" },
 	};
 	Texts texts = TextsOf(file);
-	texts.resize(std::min(texts.size(), layout_texts.size()));
+	texts.erase(std::remove_if(texts.begin(), texts.end(), [&](const Texts::value_type& text) {
+		return std::find(layout_texts.begin(), layout_texts.end(), text) == layout_texts.end();
+	}), texts.end());
 	EXPECT_EQ(texts, layout_texts);
 }
 

@@ -9,10 +9,10 @@ namespace Upp {
 // run (until ClearTranslations).
 const char* t_GetLngString(const char* text);
 
-// The texts a layout shows, registered at static initialisation so that "--export-tr"
-// can write them before any window exists. `settings` is the layout item's settings as
-// written in the layout description; every t_("...") literal in it is a text.
-void RegisterLayoutTexts(const char* settings);
+// The texts a layout shows, registered by the layout machinery at static initialisation so
+// that "--export-tr" can write them before any window exists. An empty or non-UTF-8 text is
+// not registered, as a translation file cannot hold it.
+void RegisterLayoutText(const char* text);
 Vector<String> GetRegisteredTexts();      // in order of registration, each once
 
 // The current language as a code like "de-DE": from LC_ALL, LC_MESSAGES or LANG of
