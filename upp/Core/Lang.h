@@ -23,17 +23,9 @@ String GetCurrentLanguage();
 void   SetCurrentLanguage(const String& code);
 void   SetSystemLanguage(const String& name);   // "de-DE", "zh-Hant-TW" (its language: "zh"); "" for none
 
-bool IsValidLanguageCode(const String& code);   // letters, one optional '-' or '_' between letter groups
-
-// Reading and writing translation files (the format is described in Lang.cpp).
-struct TranslationFile {
-	String                    language;
-	VectorMap<String, String> texts;    // original text -> translation ("" = not translated yet)
-};
-bool   ParseTranslationFile(const String& data, TranslationFile& out, String& error);
-String FormatTranslationFile(const TranslationFile& file);
-bool   LoadTranslationFile(const String& path, String& error);  // adds its translations to the lookup
-void   ClearTranslations();
+// The lookup's translations: a translation file (at most 1 MiB) adds its own.
+bool LoadTranslationFile(const String& path, String& error);
+void ClearTranslations();
 
 // Loads every "*.tr" file of `folder` in name order; each file that cannot be loaded is
 // skipped and listed in `skipped` as "<file name>: <reason>". False when the folder cannot be read.
