@@ -74,6 +74,11 @@ static String RandomSuffix()
 
 static const int TEMPORARY_NAME_TRIES = 100;
 
+static String TooLarge(int max_size)
+{
+	return "larger than " + FormatInteger(max_size / (1024 * 1024)) + " MiB";
+}
+
 #ifdef _WIN32
 
 static String SystemError(DWORD code = GetLastError())
@@ -165,7 +170,7 @@ bool ReadFileData(const String& path, int max_size, String& data, bool& missing,
 			break;
 		text.append(chunk, n);
 		if(text.size() > (size_t)max_size) {
-			error = "larger than " + FormatInteger(max_size / (1024 * 1024)) + " MiB";
+			error = TooLarge(max_size);
 			ok = false;
 		}
 	}
@@ -320,7 +325,7 @@ bool ReadFileData(const String& path, int max_size, String& data, bool& missing,
 			break;
 		text.append(chunk, n);
 		if(text.size() > (size_t)max_size) {
-			error = "larger than " + FormatInteger(max_size / (1024 * 1024)) + " MiB";
+			error = TooLarge(max_size);
 			ok = false;
 		}
 	}

@@ -1,7 +1,8 @@
 #pragma once
 // The one seam between the shared framework code and a platform. Everything above it
 // (widget tree, placement, dispatch, focus, widgets, painting) is shared; a back end
-// (X11/ or Win32/, chosen at link time) implements exactly these functions and no others.
+// (X11/ or Win32/, chosen at link time) implements exactly these functions, and the start
+// and end of the entry (Ctrl::InitX11 and ExitX11, Ctrl::InitWin32 and ExitWin32).
 
 #include <Draw/Draw.h>
 #include <cstdint>
