@@ -27,8 +27,12 @@ bool ReplaceFileData(const String& path, const String& data, String& error);
 // stays in the folder afterwards. Waits while another process holds it.
 class FileLock {
 public:
-	bool Acquire(const String& path, String& error);
+	FileLock() = default;
+	FileLock(const FileLock&) = delete;
+	FileLock& operator=(const FileLock&) = delete;
 	~FileLock();
+
+	bool Acquire(const String& path, String& error);
 
 private:
 	String   path;

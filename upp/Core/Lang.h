@@ -33,7 +33,8 @@ bool LoadTranslationFiles(const String& folder, Vector<String>& skipped, String&
 
 // Writes "<language>.tr" (code as "ll-RR") into `folder` with every registered text,
 // keeping the translations and extra texts of an existing file of that name. The file is
-// replaced whole or not at all; a malformed existing file is left as it is.
+// replaced whole or not at all; a malformed existing file is left as it is. Exports running
+// at once take turns (a lock in the folder), so none loses what another wrote.
 bool ExportTranslationFile(const String& folder, const String& language, String& error);
 
 }
