@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 #ifndef _WIN32
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #endif
 
@@ -231,6 +233,29 @@ TEST(Language, CurrentLanguageFromTheEnvironment)
 			Environment().Add(v.first, v.second);
 		EXPECT_EQ(GetCurrentLanguage().ToStd(), c.language) << (c.env.empty() ? "(empty)" : c.env[0].second);
 	}
+
+	// The platform's display language serves where the environment names none.
+	struct { Variables env; const char* system; const char* language; } platform_cases[] = {
+		{ {}, "de-DE", "de-DE" },
+		{ {}, " de-AT ", "de-AT" },
+		{ {}, "zh-Hant-TW", "zh" },
+		{ {}, "es-419", "es" },
+		{ {}, "", "en-US" },
+		{ {}, "../x", "en-US" },
+		{ { { "LANG", "fr_FR" } }, "de-DE", "fr-FR" },
+		{ { { "LANG", "C" } }, "de-DE", "en-US" },
+		{ { { "LANG", "de " } }, "", "de" },             // cmd's "set LANG=de && ..."
+		{ { { "LC_ALL", "\tpt_BR " } }, "", "pt-BR" },
+		{ { { "LANG", " " } }, "it-IT", "it-IT" },
+	};
+	for(const auto& c : platform_cases) {
+		Environment().Clear();
+		for(const auto& v : c.env)
+			Environment().Add(v.first, v.second);
+		SetSystemLanguage(c.system);
+		EXPECT_EQ(GetCurrentLanguage().ToStd(), c.language) << "display language \"" << c.system << "\"";
+	}
+	SetSystemLanguage("");
 
 	Environment().Clear();
 	Environment().Add("LANG", "de_DE.UTF-8");
@@ -467,9 +492,18 @@ TEST_F(Export, FailedWriteKeepsTheOldFileAndLeavesNoTemporary)
 {
 	const std::string old = "language \"de\"\n\"Exp one\" = \"Eins\"\n";
 	WriteFile(folder / "de.tr", old);
-	fs::create_symlink("/dev/full", folder / "de.tr.tmp");   // every write to the temporary fails
+	// Files may grow to 10 bytes: writing the new file fails (EFBIG instead of the signal).
+	rlimit saved;
+	ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+	rlimit small = saved;
+	small.rlim_cur = 10;
+	void (*saved_handler)(int) = signal(SIGXFSZ, SIG_IGN);
+	ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
 	String error;
-	EXPECT_FALSE(ExportTranslationFile(folder.u8string(), "de", error));
+	bool exported = ExportTranslationFile(folder.u8string(), "de", error);
+	setrlimit(RLIMIT_FSIZE, &saved);
+	signal(SIGXFSZ, saved_handler);
+	EXPECT_FALSE(exported);
 	EXPECT_NE(error.ToStd().find("cannot write"), std::string::npos) << error.ToStd();
 	EXPECT_EQ(ReadFile(folder / "de.tr"), old);
 	EXPECT_EQ(FileNames(folder), std::vector<std::string>{ "de.tr" });
@@ -491,10 +525,33 @@ TEST_F(Export, InvalidLanguageCodeWritesNothing)
 
 namespace {
 
-// "--export-tr" runs at start-up and writes into the program's own folder.
+// "--export-tr" runs at start-up and writes into the program's own folder, here a fresh one in
+// the test's build folder (a death test on Windows runs the test anew in a child process, which
+// must find the same folder). The platform's failure display is a line on stderr.
 class ExportAtStartUp : public ::testing::Test {
 protected:
-	fs::path program_folder = fs::u8path(Backend::GetExeFilePath().ToStd()).parent_path();
+	fs::path program_folder = fs::u8path(Backend::GetExeFilePath().ToStd()).parent_path() / "export-at-start-up";
+	fs::path& folder = program_folder;
+
+	void SetUp() override
+	{
+		fs::remove_all(program_folder);
+		fs::create_directory(program_folder);
+		ClearTranslations();
+	}
+
+	void TearDown() override
+	{
+		ClearTranslations();
+		SetCurrentLanguage("");
+		std::error_code ec;
+		fs::remove_all(program_folder, ec);
+	}
+
+	static void ShowFailure(const String& line)
+	{
+		fprintf(stderr, "shown: %s\n", (const char*)line);
+	}
 
 	void Start(std::vector<const wchar_t*> args, const char* language = "")
 	{
@@ -502,6 +559,7 @@ protected:
 		coreCmdLine__().Clear();
 		for(const wchar_t* arg : args)
 			coreCmdLine__().Add(WString(arg));
+		AppSetHost__((folder / "quimbrel").u8string(), Vector<String>(), "", ShowFailure);
 		AppInitEnvironment__();
 	}
 };
@@ -511,7 +569,6 @@ protected:
 TEST_F(ExportAtStartUp, WritesTheFileAndExitsWithZero)
 {
 	fs::path written = program_folder / "qz-XY.tr";
-	fs::remove(written);
 	EXPECT_EXIT(Start({ L"--export-tr", L"QZ_xy" }), ::testing::ExitedWithCode(0), "");
 	ASSERT_TRUE(fs::exists(written));
 	TranslationFile file = ParseFile(written);
@@ -526,25 +583,22 @@ TEST_F(ExportAtStartUp, WritesTheFileAndExitsWithZero)
 		return std::find(layout_texts.begin(), layout_texts.end(), text) == layout_texts.end();
 	}), texts.end());
 	EXPECT_EQ(texts, layout_texts);
-	fs::remove(written);
 }
 
 TEST_F(ExportAtStartUp, WithoutACodeUsesTheCurrentLanguage)
 {
-	fs::path written = program_folder / "qy-QY.tr";
-	fs::remove(written);
 	EXPECT_EXIT(Start({ L"--export-tr" }, "qy_QY"), ::testing::ExitedWithCode(0), "");
-	EXPECT_TRUE(fs::exists(written));
-	fs::remove(written);
+	EXPECT_TRUE(fs::exists(program_folder / "qy-QY.tr"));
 }
 
+// Every failure of the export is shown as the platform shows them, besides stderr.
 TEST_F(ExportAtStartUp, BadArgumentsExitWithTwo)
 {
 	EXPECT_EXIT(Start({ L"--export-tr", L"../qz" }), ::testing::ExitedWithCode(2),
-	            ": --export-tr: invalid language code \"\\.\\./qz\"");
+	            ": --export-tr: invalid language code \"\\.\\./qz\".*\nshown: .*invalid language code");
 	// A control character would break the message's one line: it shows as '?'.
 	EXPECT_EXIT(Start({ L"--export-tr", L"qz\nx" }), ::testing::ExitedWithCode(2), "invalid language code \"qz\\?x\"");
-	EXPECT_EXIT(Start({ L"--export-tr", L"qz", L"more" }), ::testing::ExitedWithCode(2), "at most one language code");
+	EXPECT_EXIT(Start({ L"--export-tr", L"qz", L"more" }), ::testing::ExitedWithCode(2), "shown: .*at most one language code");
 	EXPECT_FALSE(fs::exists(program_folder.parent_path() / "qz.tr"));
 	EXPECT_FALSE(fs::exists(program_folder / "qz.tr"));
 }
@@ -554,7 +608,20 @@ TEST_F(ExportAtStartUp, FailureExitsWithOne)
 	// A folder where the file should be: it cannot be read, so nothing is replaced.
 	fs::path blocker = program_folder / "qw.tr";
 	fs::create_directory(blocker);
-	EXPECT_EXIT(Start({ L"--export-tr", L"qw" }), ::testing::ExitedWithCode(1), ": cannot export translations: .*qw\\.tr");
+	EXPECT_EXIT(Start({ L"--export-tr", L"qw" }), ::testing::ExitedWithCode(1),
+	            ": cannot export translations: .*qw\\.tr.*\nshown: .*cannot export translations: .*qw\\.tr");
 	EXPECT_TRUE(fs::is_directory(blocker));
-	fs::remove(blocker);
+}
+
+// Skipped files at an ordinary start are for stderr only.
+TEST_F(ExportAtStartUp, SkippedFilesAreNotShown)
+{
+	static int shown;
+	shown = 0;
+	WriteFile(folder / "bad.tr", "no language line\n");
+	coreCmdLine__().Clear();
+	AppSetHost__((folder / "quimbrel").u8string(), Vector<String>(), "", [](const String&) { shown++; });
+	AppInitEnvironment__();
+	AppExit__();
+	EXPECT_EQ(shown, 0);
 }
