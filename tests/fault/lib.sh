@@ -116,3 +116,12 @@ stop_private_xserver() {
 	while kill -0 "$PRIVATE_XVFB_PID" 2>/dev/null; do sleep 0.01; done
 	PRIVATE_XVFB_PID=""
 }
+
+# ---- For the window's-life tests ----
+# click_first_list: a left click on the first list of the window at X Y W H (from geometry). The
+# pointer leaves first, since xdotool's --sync waits for a motion that never comes when the
+# pointer is already there.
+click_first_list() {
+	xdotool mousemove 0 0 mousemove --sync $((X + $(design_x 200))) $((Y + $(design_y 25))) click 1
+}
+# ---- end of the window's-life tests ----

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# A window or its off-screen picture that the X server refuses (a real X error, made by the
+# preloaded fail_x_create shim): the main window at start, or the pop-up when the list is
+# opened. The program ends with one clear line on stderr and status 1; it never runs on
+# without a window.
+# Usage: creation_failure.sh QUIMBREL_BINARY XTOOL_BINARY FAIL_X_CREATE_SHIM
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/lib.sh"
+PROG=$1
+XTOOL=$2
+SHIM=$3
+# The sanitizer runtime is then not first among the libraries loaded; it works all the same.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
+
+for case in "XCreateWindow:1 start" "XCreatePixmap:1 start" "XCreateWindow:2 drop" "XCreatePixmap:2 drop"; do
+	read -r request when <<<"$case"
+	FAIL_X_CREATE=$request LD_PRELOAD=$SHIM "$PROG" 2>"$WORK/stderr" &
+	PROG_PID=$!
+	if [ "$when" = drop ]; then
+		wait_window 20 || continue
+		geometry
+		click_first_list
+	fi
+	wait_exit "$PROG_PID" 10
+	PROG_PID=""
+	check "$request at $when: status 1 (got $STATUS)" [ "$STATUS" = 1 ]
+	check "$request at $when: one line on stderr" [ "$(wc -l <"$WORK/stderr")" = 1 ]
+	grep -q "cannot create" "$WORK/stderr" || fail "$request at $when: unclear message: $(cat "$WORK/stderr")"
+done
+finish
