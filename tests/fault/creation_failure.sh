@@ -14,15 +14,18 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
 
 for case in "XCreateWindow:1 start" "XCreatePixmap:1 start" "XCreateWindow:2 drop" "XCreatePixmap:2 drop"; do
 	read -r request when <<<"$case"
+	start=$(now_ms)
 	FAIL_X_CREATE=$request LD_PRELOAD=$SHIM "$PROG" 2>"$WORK/stderr" &
 	PROG_PID=$!
 	if [ "$when" = drop ]; then
 		wait_window 20 || continue
 		geometry
+		start=$(now_ms)
 		click_first_list
 	fi
 	wait_exit "$PROG_PID" 10
 	PROG_PID=""
+	echo "$request at $when: status $STATUS after $(( $(now_ms) - start )) ms: $(cat "$WORK/stderr")"
 	check "$request at $when: status 1 (got $STATUS)" [ "$STATUS" = 1 ]
 	check "$request at $when: one line on stderr" [ "$(wc -l <"$WORK/stderr")" = 1 ]
 	grep -q "cannot create" "$WORK/stderr" || fail "$request at $when: unclear message: $(cat "$WORK/stderr")"

@@ -14,9 +14,11 @@ for what in idle popup; do
 		click_first_list
 		find_popup || fail "pop-up did not open"
 	fi
+	start=$(now_ms)
 	xdotool windowclose "$WIN"
 	wait_exit "$PROG_PID" 10
 	PROG_PID=""
+	echo "destroyed while $what: status $STATUS after $(( $(now_ms) - start )) ms"
 	check "$what: the run ends with status 0 (got $STATUS)" [ "$STATUS" = 0 ]
 	check "$what: nothing on stderr" [ ! -s "$WORK/stderr" ] || cat "$WORK/stderr"
 done
