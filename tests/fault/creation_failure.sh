@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A window or its off-screen picture that the X server refuses (a real X error, made by the
-# preloaded fail_x_create shim): the main window at start, or the pop-up when the list is
-# opened. The program ends with one clear line on stderr and status 1; it never runs on
-# without a window.
+# preloaded fail_x_create shim): the main window at start, the pop-up when the list is opened,
+# or the new picture after another client resized the window. The program ends with one clear
+# line on stderr and status 1; it never runs on without a window.
 # Usage: creation_failure.sh QUIMBREL_BINARY XTOOL_BINARY FAIL_X_CREATE_SHIM
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
@@ -11,17 +11,31 @@ XTOOL=$2
 SHIM=$3
 # The sanitizer runtime is then not first among the libraries loaded; it works all the same.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
+cleanup() {
+	stop_private_xserver
+	end_run
+}
+trap cleanup EXIT
 
-for case in "XCreateWindow:1 start" "XCreatePixmap:1 start" "XCreateWindow:2 drop" "XCreatePixmap:2 drop"; do
+for case in "XCreateWindow:1 start" "XCreatePixmap:1 start" "XCreateWindow:2 drop" "XCreatePixmap:2 drop" \
+            "XCreatePixmap:2 resize"; do
 	read -r request when <<<"$case"
+	if [ "$when" = resize ]; then
+		# Without a window manager to refuse it, another client's resize is applied as asked.
+		start_private_xserver || continue
+		export DISPLAY=$PRIVATE_DISPLAY
+	fi
 	start=$(now_ms)
 	FAIL_X_CREATE=$request LD_PRELOAD=$SHIM "$PROG" 2>"$WORK/stderr" &
 	PROG_PID=$!
-	if [ "$when" = drop ]; then
+	if [ "$when" != start ]; then
 		wait_window 20 || continue
 		geometry
 		start=$(now_ms)
-		click_first_list
+		case $when in
+		drop)   click_first_list ;;
+		resize) xdotool windowsize "$WIN" $((W * 2)) $((H * 2)) ;;
+		esac
 	fi
 	wait_exit "$PROG_PID" 10
 	PROG_PID=""
