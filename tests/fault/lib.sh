@@ -143,3 +143,12 @@ painted_shot() {
 # colours_of FILE X Y W H: the colours of a region with their pixel counts, for messages.
 colours_of() { convert "$1" -crop "$4x$5+$2+$3" +repage -format %c histogram:info: | sort -rn | head -n 4 | tr -s ' \n' ' '; }
 # ---- end of window geometry helpers ----
+
+# ---- For the window's-life tests ----
+# click_first_list: a left click on the first list of the window at X Y W H (from geometry). The
+# pointer leaves first, since xdotool's --sync waits for a motion that never comes when the
+# pointer is already there.
+click_first_list() {
+	xdotool mousemove 0 0 mousemove --sync $((X + $(design_x 200))) $((Y + $(design_y 25))) click 1
+}
+# ---- end of the window's-life tests ----

@@ -280,6 +280,31 @@ TEST_F(Gui, EscapeAndAClickOutsideCancel)
 	EXPECT_EQ(Upper(), "kept");
 }
 
+// Every button, pressed on the window beside the pop-up or on the desktop: the list closes as on
+// a cancel, keeping its value and running no action, and another client can take the pointer.
+TEST_F(Gui, AnyButtonPressedOutsideThePopUpCancelsItAndReleasesTheGrab)
+{
+	PickWithMouse(w.firstperson, 1);
+	PickWithMouse(w.secondperson, 1);
+	w.relationshipresult.SetText("kept");
+	Rect window = w.GetScreenRect();
+	for(unsigned button : { 1, 2, 3 })
+		for(Point outside : { Centre(OnScreen(w.dv___6)), Point(window.right + 30, window.bottom + 30) }) {
+			user.Click(Centre(OnScreen(w.firstperson)));
+			ASSERT_TRUE(w.firstperson.IsDropped());
+			user.MoveTo(Entry(w.firstperson, 7));
+			user.Button(outside, button, true);
+			user.Button(outside, button, false);
+			EXPECT_FALSE(w.firstperson.IsDropped()) << "button " << button << " at " << outside.x << ", " << outside.y;
+			EXPECT_EQ(XGrabPointer(user.dpy, DefaultRootWindow(user.dpy), False, ButtonPressMask, GrabModeAsync,
+			                       GrabModeAsync, None, None, CurrentTime), GrabSuccess) << "button " << button;
+			XUngrabPointer(user.dpy, CurrentTime);
+			user.Key(XK_Escape);   // where the list stayed open, the next round starts closed
+		}
+	EXPECT_EQ((int)w.firstperson.GetData(), 2);
+	EXPECT_EQ(Upper(), "kept");
+}
+
 TEST_F(Gui, WheelOverAClosedListPicks)
 {
 	Point list = Centre(OnScreen(w.secondperson));

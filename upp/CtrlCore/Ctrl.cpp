@@ -1,10 +1,13 @@
 #include "CtrlCore.h"
 
+#include <cstdio>
+#include <filesystem>
+
 namespace Upp {
 
 Ctrl* Ctrl::mouse_ctrl;
 Ctrl* Ctrl::grab_popup;
-bool  Ctrl::end_session;
+bool  Ctrl::ending;
 
 // The top-level windows and pop-ups that are open on the screen.
 static Vector<Ctrl*>& OpenTopCtrls()
@@ -183,19 +186,31 @@ Ctrl* Ctrl::ChildFromPoint(Point& p)
 	return this;
 }
 
-void Ctrl::OpenTop(const Rect& screen_rect, const String& title, bool popup, Ctrl* owner)
+// A window the system refused cannot be worked around: every loop stops and the run ends with
+// status 1, saying why. The control stays closed.
+bool Ctrl::OpenTop(const Rect& screen_rect, const String& title, bool popup, Ctrl* owner)
 {
+	Backend::Handle h = popup ? Backend::CreatePopUp(screen_rect, owner ? owner->GetTopCtrl()->handle : 0)
+	                          : Backend::CreateTopWindow(screen_rect, title);
+	if(!h) {
+		std::string program = std::filesystem::u8path(Backend::GetExeFilePath().ToStd()).filename().u8string();
+		fprintf(stderr, "%s: cannot create a window\n", program.c_str());
+		SetExitCode(1);
+		ending = true;
+		return false;
+	}
 	top_rect = screen_rect;
-	handle = popup ? Backend::CreatePopUp(screen_rect, owner ? owner->GetTopCtrl()->handle : 0)
-	               : Backend::CreateTopWindow(screen_rect, title);
+	handle = h;
 	OpenTopCtrls().Add(this);
 	Backend::ShowWindow(handle);
+	return true;
 }
 
 void Ctrl::PopUp(Ctrl* owner, const Rect& screen_rect)
 {
 	Close();
-	OpenTop(screen_rect, String(), true, owner);
+	if(!OpenTop(screen_rect, String(), true, owner))
+		return;
 	Backend::GrabInput(handle);   // without the grab the pop-up still works; clicks elsewhere cancel it
 	grab_popup = this;
 }
@@ -281,11 +296,15 @@ void Ctrl::DispatchEvent(const Backend::Event& e)
 	default:
 		break;
 	}
-	// Mouse input. While a pop-up is open, a press anywhere else cancels it and is used up.
-	if(grab_popup && top != grab_popup) {
-		if(e.kind == E::MOUSE_DOWN)
+	// Mouse input. While a pop-up is open, a press of any button outside it cancels it and is
+	// used up, and no other input reaches another window.
+	if(grab_popup) {
+		if(e.kind == E::MOUSE_DOWN && (top != grab_popup || !Rect(top->GetSize()).Contains(e.pos))) {
 			grab_popup->CancelMode();
-		return;
+			return;
+		}
+		if(top != grab_popup)
+			return;
 	}
 	if(!top)
 		return;
@@ -341,7 +360,7 @@ bool Ctrl::ProcessEvents()
 
 void Ctrl::EventLoop(Ctrl* until_closed)
 {
-	while(!end_session && (!until_closed || (until_closed->IsOpen() && until_closed->IsInModalLoop()))) {
+	while(!ending && (!until_closed || (until_closed->IsOpen() && until_closed->IsInModalLoop()))) {
 		Backend::Event e;
 		Backend::WaitEvent(e);
 		DispatchEvent(e);
@@ -351,7 +370,7 @@ void Ctrl::EventLoop(Ctrl* until_closed)
 // The session is ending: every window is closed as on a close request and every loop stops.
 void Ctrl::EndSession()
 {
-	end_session = true;
+	ending = true;
 	Vector<Ctrl*> tops;
 	for(Ctrl* c : OpenTopCtrls())
 		tops.Add(c);

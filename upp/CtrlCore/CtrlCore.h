@@ -102,7 +102,7 @@ public:
 
 protected:
 	Backend::Handle GetHandle() const   { return handle; }
-	void   OpenTop(const Rect& screen_rect, const String& title, bool popup, Ctrl* owner);
+	bool   OpenTop(const Rect& screen_rect, const String& title, bool popup, Ctrl* owner);  // false: not created
 	void   PaintTree(Draw& w);
 	static void DispatchEvent(const Backend::Event& e);
 	virtual bool IsInModalLoop() const  { return false; }
@@ -124,7 +124,7 @@ private:
 
 	static Ctrl*     mouse_ctrl;         // the widget that got the left button press
 	static Ctrl*     grab_popup;         // the open pop-up that takes all input
-	static bool      end_session;
+	static bool      ending;             // the session ends or a window was refused: every loop stops
 
 	Ctrl&  Moved()                      { Refresh(); return *this; }
 	static Ctrl* FindTop(Backend::Handle h);

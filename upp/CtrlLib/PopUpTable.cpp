@@ -68,12 +68,9 @@ void PopUpTable::Paint(Draw& w)
 	w.DrawFrame(Rect(sz), SColorShadow());
 }
 
+// A press outside the pop-up never comes here: the dispatch cancels the pop-up for it.
 void PopUpTable::LeftDown(Point p, dword)
 {
-	if(!Rect(GetSize()).Contains(p)) {
-		Cancel();
-		return;
-	}
 	int i = RowAt(p);
 	if(i >= 0)
 		SetCursor(i);

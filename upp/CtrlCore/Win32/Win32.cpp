@@ -374,8 +374,15 @@ HWND CreateFrameworkWindow(const Window& prototype, const wchar_t* cls, const Re
 	RECT r = OuterRect(client, style, ex_style);
 	HWND hwnd = CreateWindowExW(ex_style, cls, title, style, r.left, r.top, r.right - r.left,
 	                            r.bottom - r.top, prototype.owner, nullptr, instance, (void*)&prototype);
-	if(hwnd)
-		PictureDC(*(Window*)GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+	if(!hwnd)
+		return nullptr;
+	// A window without its off-screen picture could show nothing: undone, reported as none.
+	Window& w = *(Window*)GetWindowLongPtrW(hwnd, GWLP_USERDATA);
+	PictureDC(w);
+	if(!w.bitmap) {
+		::DestroyWindow(hwnd);
+		return nullptr;
+	}
 	return hwnd;
 }
 

@@ -62,13 +62,34 @@ static void InternAtoms()
 }
 
 // A failed request (a window already gone, a refused grab) is kept for a debugger and never
-// fatal; the handler may make no request of its own.
-static XErrorEvent last_error;
+// fatal; the handler may make no request of its own. Between TrapErrors and UntrapErrors the
+// first error of a request made in between is kept for the trap too.
+static XErrorEvent   last_error;
+static bool          trapping;
+static unsigned long trap_serial;     // the first request under the trap
+static unsigned char trapped_error;   // Success while none came
 
 static int RecordError(Display*, XErrorEvent* error)
 {
 	last_error = *error;
+	if(trapping && error->serial >= trap_serial && trapped_error == Success)
+		trapped_error = error->error_code;
 	return 0;
+}
+
+static void TrapErrors()
+{
+	trapping = true;
+	trap_serial = NextRequest(display);
+	trapped_error = Success;
+}
+
+// Waits for the server's answer to every request since TrapErrors; true when none failed.
+static bool UntrapErrors()
+{
+	XSync(display, False);
+	trapping = false;
+	return trapped_error == Success;
 }
 
 // Without the server there is nothing left to do; exiting at once never hangs.
@@ -113,14 +134,29 @@ static void FreeSurface(WindowRecord& r)
 	r.painted = false;
 }
 
-static void EnsureSurface(Window w, WindowRecord& r)
+static void CreateSurface(Window w, WindowRecord& r)
 {
-	if(r.pixmap && r.pixmap_size == r.size)
-		return;
 	FreeSurface(r);
 	r.pixmap = XCreatePixmap(display, w, r.size.cx, r.size.cy, depth);
 	r.xft = XftDrawCreate(display, r.pixmap, visual, colormap);
 	r.pixmap_size = r.size;
+}
+
+// A window's surface follows its size. Without one the window cannot show anything, so a
+// pixmap the server refuses ends the program.
+static void EnsureSurface(Window w, WindowRecord& r)
+{
+	if(r.pixmap && r.pixmap_size == r.size)
+		return;
+	TrapErrors();
+	CreateSurface(w, r);
+	if(!UntrapErrors()) {
+		char reason[128];
+		XGetErrorText(display, trapped_error, reason, sizeof(reason));
+		fprintf(stderr, "%s: cannot create the picture of a window: %s\n", program_name.Begin(), reason);
+		Backend::Stop();
+		exit(1);
+	}
 }
 
 static void CopyToWindow(Window w, const WindowRecord& r, const Rect& area)
@@ -403,6 +439,19 @@ static void OnMotion(Window w, XEvent& event)
 	translated.push_back(e);
 }
 
+// Destroyed by another client: the surface goes (the pixmap is still ours) with no request on
+// the dead window, and the layer hears of it as of a close request, or of a pop-up's cancel.
+static void Destroyed(Window w)
+{
+	auto q = windows.find(w);
+	bool popup = q->second.popup;
+	FreeSurface(q->second);
+	windows.erase(q);
+	if(w == grab_window)
+		grab_window = None;   // the server ended the grab with the window
+	translated.push_back(MakeEvent(popup ? Backend::Event::CANCEL_MODE : Backend::Event::CLOSE_REQUEST, w));
+}
+
 static void Translate(XEvent& event)
 {
 	if(event.type == MappingNotify) {
@@ -435,6 +484,9 @@ static void Translate(XEvent& event)
 		translated.push_back(e);
 		break;
 	}
+	case DestroyNotify:
+		Destroyed(w);
+		break;
 	case ClientMessage:
 		if(event.xclient.message_type == atoms.WM_PROTOCOLS && event.xclient.format == 32 &&
 		   (Atom)event.xclient.data.l[0] == atoms.WM_DELETE_WINDOW)
@@ -476,6 +528,20 @@ static bool TakePaint(Backend::Event& e)
 	return false;
 }
 
+// Gives a new window its surface, then waits for the server's answer to the whole creation:
+// a window or pixmap the server refused is undone and reported as no window.
+static Backend::Handle FinishCreation(Window w)
+{
+	WindowRecord& r = windows[w];
+	CreateSurface(w, r);
+	if(UntrapErrors())
+		return w;
+	FreeSurface(r);
+	XDestroyWindow(display, w);
+	windows.erase(w);
+	return 0;
+}
+
 }
 
 using namespace X11;
@@ -500,18 +566,20 @@ bool Start(String& error)
 {
 	if(display)
 		return true;
+	OpenStandardDescriptors();
 	UseEnvironmentCtype();
+	program_name = GetExeTitle();
+	// A write to a server that has just died, during the handshake too, must reach the I/O
+	// error handler, not kill us silently.
+	signal(SIGPIPE, SIG_IGN);
+	XSetErrorHandler(RecordError);
+	XSetIOErrorHandler(LoseConnection);
 	display = XOpenDisplay(nullptr);
 	if(!display) {
 		const char* name = getenv("DISPLAY");
 		error = String("cannot open display '") + (name && *name ? name : "(unset)") + "'";
 		return false;
 	}
-	program_name = GetExeTitle();
-	// A write to a server that has just died must reach the I/O error handler, not kill us silently.
-	signal(SIGPIPE, SIG_IGN);
-	XSetErrorHandler(RecordError);
-	XSetIOErrorHandler(LoseConnection);
 	screen = DefaultScreen(display);
 	root = RootWindow(display, screen);
 	visual = DefaultVisual(display, screen);
@@ -552,6 +620,7 @@ Handle CreateTopWindow(const Rect& client, const String& title)
 	if(!display)
 		return 0;
 	Size size = WindowSize(client);
+	TrapErrors();
 	XSetWindowAttributes a;
 	a.background_pixel = PixelOf(SColorFace());
 	a.event_mask = COMMON_EVENTS;
@@ -576,7 +645,7 @@ Handle CreateTopWindow(const Rect& client, const String& title)
 	if(placed != client)
 		XMoveWindow(display, w, placed.left, placed.top);
 	windows[w].size = size;
-	return w;
+	return FinishCreation(w);
 }
 
 Handle CreatePopUp(const Rect& rect, Handle owner)
@@ -584,6 +653,7 @@ Handle CreatePopUp(const Rect& rect, Handle owner)
 	if(!display)
 		return 0;
 	Size size = WindowSize(rect);
+	TrapErrors();
 	XSetWindowAttributes a;
 	a.background_pixel = PixelOf(White());
 	a.override_redirect = True;
@@ -598,7 +668,7 @@ Handle CreatePopUp(const Rect& rect, Handle owner)
 	r.popup = true;
 	r.owner = (Window)owner;
 	r.size = size;
-	return w;
+	return FinishCreation(w);
 }
 
 void DestroyWindow(Handle h)

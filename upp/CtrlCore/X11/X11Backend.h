@@ -58,6 +58,7 @@ bool WaitForEvent(Bool (*match)(Display*, XEvent*, XPointer), XPointer argument,
 
 String   GetExeTitle();                // the program's file name, for messages and WM_CLASS
 void     UseEnvironmentCtype();        // LC_CTYPE from the environment unless the program set one
+void     OpenStandardDescriptors();    // 0-2 on /dev/null where closed: no connection takes them
 
 // Paints into a window's pixmap: offset and clip follow Clipoff and End, and the clip is kept
 // in the fill GC and the XftDraw alike.

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <clocale>
 #include <cstring>
+#include <fcntl.h>
 #include <iconv.h>
 #include <langinfo.h>
 #include <unistd.h>
@@ -24,6 +25,17 @@ void UseEnvironmentCtype()
 	const char* current = setlocale(LC_CTYPE, nullptr);
 	if(!current || !strcmp(current, "C") || !strcmp(current, "POSIX"))
 		setlocale(LC_CTYPE, "");
+}
+
+// Opening /dev/null until the descriptor it gets is above 2 fills exactly the closed ones.
+void OpenStandardDescriptors()
+{
+	int fd;
+	do
+		fd = open("/dev/null", O_RDWR);
+	while(fd >= 0 && fd <= 2);
+	if(fd > 2)
+		close(fd);
 }
 
 String GetExeTitle()
