@@ -14,7 +14,7 @@ fuzzer=$out/translation_fuzzer
 clang++ -std=c++17 -g -O1 -fno-omit-frame-pointer \
 	-fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
 	-Wall -Wextra -I"$root/upp" -I"$root" \
-	"$root"/upp/Core/*.cpp "$here/translation_fuzzer.cpp" "$here/backend_stub.cpp" \
+	"$root"/upp/Core/*.cpp "$here/translation_fuzzer.cpp" \
 	-o "$fuzzer"
 
 # New inputs go to a scratch corpus; the seeds in the repository stay as they are.

@@ -1,6 +1,8 @@
 // Core types, the command line and the application state.
 
 #include <Core/Core.h>
+#include <Core/File.h>
+#include <CtrlCore/Backend.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -272,6 +274,7 @@ TEST(Application, StartUpCopiesTheEnvironmentAndRunsUntilExit)
 	ASSERT_EQ(setenv("QUIMBREL_CORE_TEST", "a=b", 1), 0);
 #endif
 	coreCmdLine__().Clear();
+	AppSetHost__(Backend::GetExeFilePath(), Backend::GetEnvironmentStrings(), "", nullptr);   // as the entry does
 	AppInitEnvironment__();
 	EXPECT_TRUE(IsAppRunning());
 	int found = 0;
@@ -285,4 +288,26 @@ TEST(Application, StartUpCopiesTheEnvironmentAndRunsUntilExit)
 	EXPECT_TRUE(CommandLine().IsEmpty());
 	AppExit__();
 	EXPECT_FALSE(IsAppRunning());
+}
+
+TEST(FileNames, FolderAndNameOfAPath)
+{
+	struct { const char* path; const char* folder; const char* name; } cases[] = {
+		{ "quimbrel", "", "quimbrel" },
+#ifndef _WIN32
+		{ "/usr/bin/quimbrel", "/usr/bin", "quimbrel" },
+		{ "/quimbrel", "/", "quimbrel" },
+		{ "caf\xE9/quimbrel", "caf\xE9", "quimbrel" },   // bytes, whatever they are
+#else
+		{ "C:\\Program Files\\quimbrel.exe", "C:\\Program Files", "quimbrel.exe" },
+		{ "C:\\quimbrel.exe", "C:\\", "quimbrel.exe" },
+		{ "\\\\?\\C:\\x\\quimbrel.exe", "\\\\?\\C:\\x", "quimbrel.exe" },
+#endif
+	};
+	for(const auto& c : cases) {
+		EXPECT_EQ(GetFileFolder(c.path).ToStd(), c.folder) << c.path;
+		EXPECT_EQ(GetFileName(c.path).ToStd(), c.name) << c.path;
+		EXPECT_EQ(AppendFileName(GetFileFolder(c.path), GetFileName(c.path)).ToStd(),
+		          *c.folder ? std::string(c.path) : std::string(c.name)) << c.path;
+	}
 }

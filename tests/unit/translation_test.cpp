@@ -2,6 +2,7 @@
 
 #include <Core/Core.h>
 #include <CtrlCore/Backend.h>
+#include <CtrlLib/CtrlLib.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,8 @@
 #include <utility>
 #include <vector>
 #ifndef _WIN32
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #endif
 
@@ -231,6 +234,29 @@ TEST(Language, CurrentLanguageFromTheEnvironment)
 		EXPECT_EQ(GetCurrentLanguage().ToStd(), c.language) << (c.env.empty() ? "(empty)" : c.env[0].second);
 	}
 
+	// The platform's display language serves where the environment names none.
+	struct { Variables env; const char* system; const char* language; } platform_cases[] = {
+		{ {}, "de-DE", "de-DE" },
+		{ {}, " de-AT ", "de-AT" },
+		{ {}, "zh-Hant-TW", "zh" },
+		{ {}, "es-419", "es" },
+		{ {}, "", "en-US" },
+		{ {}, "../x", "en-US" },
+		{ { { "LANG", "fr_FR" } }, "de-DE", "fr-FR" },
+		{ { { "LANG", "C" } }, "de-DE", "en-US" },
+		{ { { "LANG", "de " } }, "", "de" },             // cmd's "set LANG=de && ..."
+		{ { { "LC_ALL", "\tpt_BR " } }, "", "pt-BR" },
+		{ { { "LANG", " " } }, "it-IT", "it-IT" },
+	};
+	for(const auto& c : platform_cases) {
+		Environment().Clear();
+		for(const auto& v : c.env)
+			Environment().Add(v.first, v.second);
+		SetSystemLanguage(c.system);
+		EXPECT_EQ(GetCurrentLanguage().ToStd(), c.language) << "display language \"" << c.system << "\"";
+	}
+	SetSystemLanguage("");
+
 	Environment().Clear();
 	Environment().Add("LANG", "de_DE.UTF-8");
 	SetCurrentLanguage("pt_br");
@@ -336,25 +362,43 @@ TEST_F(Translation, FolderLoadsInNameOrderAndSkipsBadFiles)
 	EXPECT_FALSE(error.IsEmpty());
 }
 
-TEST(LayoutTexts, EveryLiteralOfT_IsRegisteredOnce)
-{
-	// The settings as the layout machinery passes them: the item's source text.
-	RegisterLayoutTexts(R"x(SetLabel(t_("Reg one")).HSizePosZ(316, 24).VSizePosZ(16, 105))x");
-	RegisterLayoutTexts(R"x(SetLabel(t_( "Reg \"two\"\n\t\x41\101\u00e9\U0001F600\\" )).Tip(t_("Reg one")))x");
-	RegisterLayoutTexts(R"x(SetLabel(t_("Reg " "three")).SetFont(Upp::StdFont().Bold()))x");
-	RegisterLayoutTexts(R"x(A(t_("Reg four")).B(t_ ("Reg five")).C(t_("Reg four")))x");
-	RegisterLayoutTexts(R"x(SetLabel("t_(\"Reg no1\")").Set(xt_("Reg no2")).Set(t_(name)).Set(t_("Reg no3" + x)))x");
-	RegisterLayoutTexts(R"x(A(t_("")).B(t_("\xff")).C('"').D(t_("Reg nul\0tail")).E(t_("Reg bad \q")))x");
-	RegisterLayoutTexts(R"x(LeftPosZ(4, 108).TopPosZ(48, 19))x");
+// A layout whose widgets and setter arguments count themselves: registering its texts must
+// neither make a widget nor compute an argument (a font could need the display).
+namespace {
 
-	std::vector<std::string> expected = {
-		"Reg one", "Reg \"two\"\n\tAA\xC3\xA9\xF0\x9F\x98\x80\\", "Reg three", "Reg four", "Reg five", "Reg nul",
-	};
+int layout_side_effects = 0;
+
+struct CountedLabel : Upp::Label {
+	CountedLabel() { layout_side_effects++; }
+
+	static Font CountedFont()
+	{
+		layout_side_effects++;
+		return Font();
+	}
+};
+
+}
+
+#define LAYOUTFILE <tests/unit/translation_test.lay>
+#include <CtrlCore/lay.h>
+
+TEST(LayoutTexts, RegisteredAtStaticInitialisationInLayoutOrderEachOnce)
+{
 	std::vector<std::string> registered;
-	for(const String& text : GetRegisteredTexts())
-		if(text.StartsWith("Reg "))
+	for(const String& text : GetRegisteredTexts()) {
+		EXPECT_FALSE(text.IsEmpty()) << "a translation file cannot hold an empty text";
+		if(text.StartsWith("Lay "))
 			registered.push_back(text.ToStd());
+	}
+	std::vector<std::string> expected = {
+		"Lay one",
+		"Lay \"two\"\n\tAA\xC3\xA9\xF0\x9F\x98\x80\\ joined",
+		"Lay three",
+		"Lay nul",                        // t_ sees the text up to the NUL; "Lay \xff" is not UTF-8
+	};
 	EXPECT_EQ(registered, expected);
+	EXPECT_EQ(layout_side_effects, 0);
 }
 
 namespace {
@@ -379,8 +423,8 @@ protected:
 	void SetUp() override
 	{
 		Translation::SetUp();
-		RegisterLayoutTexts(R"x(SetLabel(t_("Exp one")).LeftPosZ(1, 2))x");
-		RegisterLayoutTexts(R"x(SetLabel(t_("Exp \"two\"")).LeftPosZ(1, 2))x");
+		RegisterLayoutText("Exp one");
+		RegisterLayoutText("Exp \"two\"");
 	}
 };
 
@@ -448,9 +492,18 @@ TEST_F(Export, FailedWriteKeepsTheOldFileAndLeavesNoTemporary)
 {
 	const std::string old = "language \"de\"\n\"Exp one\" = \"Eins\"\n";
 	WriteFile(folder / "de.tr", old);
-	fs::create_symlink("/dev/full", folder / "de.tr.tmp");   // every write to the temporary fails
+	// Files may grow to 10 bytes: writing the new file fails (EFBIG instead of the signal).
+	rlimit saved;
+	ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+	rlimit small = saved;
+	small.rlim_cur = 10;
+	void (*saved_handler)(int) = signal(SIGXFSZ, SIG_IGN);
+	ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
 	String error;
-	EXPECT_FALSE(ExportTranslationFile(folder.u8string(), "de", error));
+	bool exported = ExportTranslationFile(folder.u8string(), "de", error);
+	setrlimit(RLIMIT_FSIZE, &saved);
+	signal(SIGXFSZ, saved_handler);
+	EXPECT_FALSE(exported);
 	EXPECT_NE(error.ToStd().find("cannot write"), std::string::npos) << error.ToStd();
 	EXPECT_EQ(ReadFile(folder / "de.tr"), old);
 	EXPECT_EQ(FileNames(folder), std::vector<std::string>{ "de.tr" });
@@ -472,10 +525,33 @@ TEST_F(Export, InvalidLanguageCodeWritesNothing)
 
 namespace {
 
-// "--export-tr" runs at start-up and writes into the program's own folder.
+// "--export-tr" runs at start-up and writes into the program's own folder, here a fresh one in
+// the test's build folder (a death test on Windows runs the test anew in a child process, which
+// must find the same folder). The platform's failure display is a line on stderr.
 class ExportAtStartUp : public ::testing::Test {
 protected:
-	fs::path program_folder = fs::u8path(Backend::GetExeFilePath().ToStd()).parent_path();
+	fs::path program_folder = fs::u8path(Backend::GetExeFilePath().ToStd()).parent_path() / "export-at-start-up";
+	fs::path& folder = program_folder;
+
+	void SetUp() override
+	{
+		fs::remove_all(program_folder);
+		fs::create_directory(program_folder);
+		ClearTranslations();
+	}
+
+	void TearDown() override
+	{
+		ClearTranslations();
+		SetCurrentLanguage("");
+		std::error_code ec;
+		fs::remove_all(program_folder, ec);
+	}
+
+	static void ShowFailure(const String& line)
+	{
+		fprintf(stderr, "shown: %s\n", (const char*)line);
+	}
 
 	void Start(std::vector<const wchar_t*> args, const char* language = "")
 	{
@@ -483,6 +559,7 @@ protected:
 		coreCmdLine__().Clear();
 		for(const wchar_t* arg : args)
 			coreCmdLine__().Add(WString(arg));
+		AppSetHost__((folder / "quimbrel").u8string(), Vector<String>(), "", ShowFailure);
 		AppInitEnvironment__();
 	}
 };
@@ -492,37 +569,36 @@ protected:
 TEST_F(ExportAtStartUp, WritesTheFileAndExitsWithZero)
 {
 	fs::path written = program_folder / "qz-XY.tr";
-	fs::remove(written);
 	EXPECT_EXIT(Start({ L"--export-tr", L"QZ_xy" }), ::testing::ExitedWithCode(0), "");
 	ASSERT_TRUE(fs::exists(written));
 	TranslationFile file = ParseFile(written);
 	EXPECT_EQ(file.language.ToStd(), "qz-XY");
-	// The program's layout registered its label texts at static initialisation, in layout order.
+	// The program's layout registered its label texts at static initialisation, in layout order
+	// (beside them are the texts of this test program's own layout).
 	Texts layout_texts = {
 		{ " of your ancestor", "" }, { " of the same ancestor", "" }, { "and your relative is a ", "" }, { "If you are the ", "" },
 	};
 	Texts texts = TextsOf(file);
-	texts.resize(std::min(texts.size(), layout_texts.size()));
+	texts.erase(std::remove_if(texts.begin(), texts.end(), [&](const Texts::value_type& text) {
+		return std::find(layout_texts.begin(), layout_texts.end(), text) == layout_texts.end();
+	}), texts.end());
 	EXPECT_EQ(texts, layout_texts);
-	fs::remove(written);
 }
 
 TEST_F(ExportAtStartUp, WithoutACodeUsesTheCurrentLanguage)
 {
-	fs::path written = program_folder / "qy-QY.tr";
-	fs::remove(written);
 	EXPECT_EXIT(Start({ L"--export-tr" }, "qy_QY"), ::testing::ExitedWithCode(0), "");
-	EXPECT_TRUE(fs::exists(written));
-	fs::remove(written);
+	EXPECT_TRUE(fs::exists(program_folder / "qy-QY.tr"));
 }
 
+// Every failure of the export is shown as the platform shows them, besides stderr.
 TEST_F(ExportAtStartUp, BadArgumentsExitWithTwo)
 {
 	EXPECT_EXIT(Start({ L"--export-tr", L"../qz" }), ::testing::ExitedWithCode(2),
-	            ": --export-tr: invalid language code \"\\.\\./qz\"");
+	            ": --export-tr: invalid language code \"\\.\\./qz\".*\nshown: .*invalid language code");
 	// A control character would break the message's one line: it shows as '?'.
 	EXPECT_EXIT(Start({ L"--export-tr", L"qz\nx" }), ::testing::ExitedWithCode(2), "invalid language code \"qz\\?x\"");
-	EXPECT_EXIT(Start({ L"--export-tr", L"qz", L"more" }), ::testing::ExitedWithCode(2), "at most one language code");
+	EXPECT_EXIT(Start({ L"--export-tr", L"qz", L"more" }), ::testing::ExitedWithCode(2), "shown: .*at most one language code");
 	EXPECT_FALSE(fs::exists(program_folder.parent_path() / "qz.tr"));
 	EXPECT_FALSE(fs::exists(program_folder / "qz.tr"));
 }
@@ -532,7 +608,20 @@ TEST_F(ExportAtStartUp, FailureExitsWithOne)
 	// A folder where the file should be: it cannot be read, so nothing is replaced.
 	fs::path blocker = program_folder / "qw.tr";
 	fs::create_directory(blocker);
-	EXPECT_EXIT(Start({ L"--export-tr", L"qw" }), ::testing::ExitedWithCode(1), ": cannot export translations: .*qw\\.tr");
+	EXPECT_EXIT(Start({ L"--export-tr", L"qw" }), ::testing::ExitedWithCode(1),
+	            ": cannot export translations: .*qw\\.tr.*\nshown: .*cannot export translations: .*qw\\.tr");
 	EXPECT_TRUE(fs::is_directory(blocker));
-	fs::remove(blocker);
+}
+
+// Skipped files at an ordinary start are for stderr only.
+TEST_F(ExportAtStartUp, SkippedFilesAreNotShown)
+{
+	static int shown;
+	shown = 0;
+	WriteFile(folder / "bad.tr", "no language line\n");
+	coreCmdLine__().Clear();
+	AppSetHost__((folder / "quimbrel").u8string(), Vector<String>(), "", [](const String&) { shown++; });
+	AppInitEnvironment__();
+	AppExit__();
+	EXPECT_EQ(shown, 0);
 }

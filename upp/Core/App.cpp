@@ -1,16 +1,36 @@
 #include "Core.h"
-#include <CtrlCore/Backend.h>
+#include "File.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 
 namespace Upp {
 
-namespace fs = std::filesystem;
-
 static bool app_running;
 static int  exit_code;
+
+// What the platform handed over at the entry.
+struct Host {
+	String         exe_path;
+	Vector<String> environment;
+	void         (*show_failure)(const String& line) = nullptr;
+};
+
+static Host& TheHost()
+{
+	static Host host;
+	return host;
+}
+
+void AppSetHost__(const String& exe_path, const Vector<String>& environment,
+                  const String& user_language, void (*show_failure)(const String&))
+{
+	Host& host = TheHost();
+	host.exe_path = exe_path;
+	host.environment = environment;
+	host.show_failure = show_failure;
+	SetSystemLanguage(user_language);
+}
 
 Vector<WString>& coreCmdLine__()
 {
@@ -91,25 +111,29 @@ static String OneLine(const String& s)
 	return out;
 }
 
+// A failure of "--export-tr": on stderr, and wherever else the platform shows it to the user
+// who asked for the export. Ends the process with `status`.
+[[noreturn]] static void FailExport(const String& line, int status)
+{
+	fprintf(stderr, "%s\n", (const char*)line);
+	if(TheHost().show_failure)
+		TheHost().show_failure(line);
+	std::exit(status);
+}
+
 // "--export-tr [language]": writes "<language>.tr" into the program's folder and ends the process.
 [[noreturn]] static void ExportTranslationsAndExit(const String& program, const String& folder)
 {
 	const Vector<WString>& args = CommandLine();
-	if(args.GetCount() > 2) {
-		fprintf(stderr, "%s: --export-tr takes at most one language code\n", (const char*)program);
-		std::exit(2);
-	}
+	if(args.GetCount() > 2)
+		FailExport(program + ": --export-tr takes at most one language code", 2);
 	String language = args.GetCount() == 2 ? args[1].ToString() : GetCurrentLanguage();
-	if(!IsValidLanguageCode(language)) {
-		fprintf(stderr, "%s: --export-tr: invalid language code \"%s\" (expected letters like de, de-DE or pt_BR)\n",
-		        (const char*)program, (const char*)OneLine(language));
-		std::exit(2);
-	}
+	if(!IsValidLanguageCode(language))
+		FailExport(program + ": --export-tr: invalid language code \"" + OneLine(language) +
+		           "\" (expected letters like de, de-DE or pt_BR)", 2);
 	String error;
-	if(!ExportTranslationFile(folder, language, error)) {
-		fprintf(stderr, "%s: cannot export translations: %s\n", (const char*)program, (const char*)OneLine(error));
-		std::exit(1);
-	}
+	if(!ExportTranslationFile(folder, language, error))
+		FailExport(program + ": cannot export translations: " + OneLine(error), 1);
 	std::exit(0);
 }
 
@@ -117,7 +141,7 @@ void AppInitEnvironment__()
 {
 	VectorMap<String, String>& env = Environment();
 	env.Clear();
-	for(const String& entry : Backend::GetEnvironmentStrings()) {
+	for(const String& entry : TheHost().environment) {
 		// Windows keeps hidden variables whose names begin with '=' ("=C:=C:\\work").
 		int equals = entry.Find('=', 1);
 		if(equals < 0)
@@ -126,9 +150,8 @@ void AppInitEnvironment__()
 			env.Add(entry.Mid(0, equals), entry.Mid(equals + 1));
 	}
 
-	fs::path exe = fs::u8path(Backend::GetExeFilePath().ToStd());
-	String program = exe.filename().u8string();
-	String folder = exe.parent_path().u8string();
+	String program = GetFileName(TheHost().exe_path);
+	String folder = GetFileFolder(TheHost().exe_path);
 	Vector<String> skipped;
 	String error;
 	if(!LoadTranslationFiles(folder, skipped, error))

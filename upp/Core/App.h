@@ -14,6 +14,13 @@ VectorMap<String, String>& Environment();   // filled at start-up, a key per var
 // and "" inside a group is a literal quote.
 Vector<WString> SplitCmdLine__(const WString& cmdline);
 
+// What Core needs of the platform, handed over by the program's entry before
+// AppInitEnvironment__: the program's path (bytes on Linux, UTF-8 on Windows), the environment
+// as "NAME=value" strings, the user's display language ("" where the environment decides) and
+// where a failure the user asked to hear about is shown besides stderr (may be null).
+void AppSetHost__(const String& exe_path, const Vector<String>& environment,
+                  const String& user_language, void (*show_failure)(const String&));
+
 // Copies the environment, loads every "*.tr" file of the program's folder and handles
 // "--export-tr [language]", which writes the translation file and ends the process
 // (status 0; 1 when the file cannot be written; 2 for a bad language code).

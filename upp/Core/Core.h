@@ -13,4 +13,5 @@ typedef unsigned int   dword;
 #include "Vector.h"
 #include "Callback.h"
 #include "App.h"
+#include "TranslationFile.h"
 #include "Lang.h"

@@ -1,80 +1,19 @@
-// Translations and translation files.
-//
-// A translation file ("<language>.tr" in the program's folder) is UTF-8 text:
-//
-//   # Lines starting with '#' and blank lines are ignored.
-//   language "de-DE"
-//   "If you are the " = "Wenn Sie der "
-//   " of your ancestor" = ""
-//
-// The first other line names the language: letters, with one optional '-' or '_' between
-// two letter groups ("de", "de-DE", "pt_BR"). Each further line gives an original text and
-// its translation; an empty translation means not translated yet, and an original appears
-// once per file. Inside the double quotes a backslash starts one of the escapes \\ \" \n \t
-// \r \xHH (two hex digits); every other byte stands for itself. The unescaped texts must be
-// valid UTF-8 without NUL. Blanks and tabs may surround the tokens, lines may end in CR LF
-// and the file may start with a UTF-8 byte order mark. Anything else - a missing language
-// line, an invalid code, a bad escape, an unterminated text, trailing text, a NUL byte,
-// invalid UTF-8, an original given twice - makes the whole file malformed, and nothing of it
-// is used.
+// Translations: the current language, the lookup t_ with the loading of the "*.tr" files,
+// the texts of the layouts and "--export-tr".
 
 #include "Core.h"
+#include "File.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
 #include <string>
-#include <vector>
 
 namespace Upp {
 
-namespace fs = std::filesystem;
-
 static const int MAX_TRANSLATION_FILE_SIZE = 1024 * 1024;
 
-static bool IsValidUtf8(const std::string& s)
-{
-	return IsValidUtf8(s.data(), s.data() + s.size());
-}
-
-static bool IsAsciiLetter(int c)
-{
-	return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-static int HexDigitValue(int c)
-{
-	return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
-}
-
-static String SystemError()
-{
-	return errno ? String(std::strerror(errno)) : String("unknown error");
-}
-
 // Language codes ----------------------------------------------------------------------------
-
-bool IsValidLanguageCode(const String& code)
-{
-	int groups = 1;
-	int group_length = 0;
-	for(int i = 0; i < code.GetLength(); i++) {
-		int c = code[i];
-		if(IsAsciiLetter(c))
-			group_length++;
-		else if((c == '-' || c == '_') && group_length > 0 && groups == 1) {
-			groups++;
-			group_length = 0;
-		}
-		else
-			return false;
-	}
-	return group_length > 0;
-}
 
 // A valid code in the form files are named by: language lower case, region upper case, '-'.
 static String NormalizeLanguageCode(const String& code)
@@ -132,234 +71,32 @@ static String LanguageOfLocale(const String& locale)
 	return NormalizeLanguageCode(code);
 }
 
+static String& SystemLanguage()
+{
+	static String code;
+	return code;
+}
+
+void SetSystemLanguage(const String& name)
+{
+	// A name of more parts than a code has ("zh-Hant-TW", "es-419") gives its language.
+	String code = TrimBoth(name);
+	if(!IsValidLanguageCode(code))
+		code = LanguageOf(code);
+	SystemLanguage() = IsValidLanguageCode(code) ? NormalizeLanguageCode(code) : String();
+}
+
 String GetCurrentLanguage()
 {
 	if(!LanguageOverride().IsEmpty())
 		return LanguageOverride();
+	// Blanks around a value are no part of it ("set LANG=de && ..." in cmd keeps one).
 	for(const char* name : { "LC_ALL", "LC_MESSAGES", "LANG" }) {
-		String locale = FindEnvironment(name);
+		String locale = TrimBoth(FindEnvironment(name));
 		if(!locale.IsEmpty())
 			return LanguageOfLocale(locale);
 	}
-	return "en-US";
-}
-
-// Reading and writing the format --------------------------------------------------------------
-
-static void SkipBlanks(const char*& p, const char* e)
-{
-	while(p < e && (*p == ' ' || *p == '\t'))
-		p++;
-}
-
-// Reads the double-quoted text at p, unescaped, into `out`; `error` tells why it could not.
-static bool ReadQuotedText(const char*& p, const char* e, std::string& out, String& error)
-{
-	if(p == e || *p != '"') {
-		error = "expected a text in double quotes";
-		return false;
-	}
-	p++;
-	out.clear();
-	for(;;) {
-		if(p == e) {
-			error = "unterminated text (no closing double quote)";
-			return false;
-		}
-		char c = *p++;
-		if(c == '"')
-			break;
-		if(c != '\\') {
-			out += c;
-			continue;
-		}
-		char escape = p < e ? *p++ : '\0';
-		switch(escape) {
-		case '\\': case '"': out += escape; break;
-		case 'n': out += '\n'; break;
-		case 't': out += '\t'; break;
-		case 'r': out += '\r'; break;
-		case 'x': {
-			int high = p < e ? HexDigitValue(*p) : -1;
-			int low = p + 1 < e ? HexDigitValue(p[1]) : -1;
-			if(high < 0 || low < 0) {
-				error = "\\x needs two hexadecimal digits";
-				return false;
-			}
-			out += (char)(high * 16 + low);
-			p += 2;
-			break;
-		}
-		default:
-			error = escape > ' ' && escape < 0x7F ? "unknown escape \\" + String(&escape, 1)
-			                                      : String("a backslash without an escape after it");
-			return false;
-		}
-	}
-	if(out.find('\0') != std::string::npos) {
-		error = "NUL character in a text";
-		return false;
-	}
-	if(!IsValidUtf8(out)) {
-		error = "a text is not valid UTF-8";
-		return false;
-	}
-	return true;
-}
-
-bool ParseTranslationFile(const String& data, TranslationFile& out, String& error)
-{
-	TranslationFile file;
-	bool has_language = false;
-	std::map<std::string, int> line_of_original;
-	int line = 0;
-	auto fail = [&](const String& reason) {
-		error = "line " + FormatInteger(line) + ": " + reason;
-		return false;
-	};
-	const char* p = data.Begin();
-	const char* end = data.End();
-	if(data.StartsWith("\xEF\xBB\xBF"))
-		p += 3;
-	while(p < end) {
-		line++;
-		const char* s = p;
-		const char* e = (const char*)memchr(p, '\n', end - p);
-		p = e ? e + 1 : end;
-		if(!e)
-			e = end;
-		if(e > s && e[-1] == '\r')
-			e--;
-		if(memchr(s, '\0', e - s))
-			return fail("NUL byte");
-		if(!IsValidUtf8(s, e))
-			return fail("not valid UTF-8");
-		SkipBlanks(s, e);
-		if(s == e || *s == '#')
-			continue;
-		String reason;
-		if(!has_language) {
-			static const char keyword[] = "language";
-			const int keyword_length = sizeof(keyword) - 1;
-			std::string code;
-			if(e - s < keyword_length || memcmp(s, keyword, keyword_length) != 0)
-				return fail("expected the language line first: language \"<code>\"");
-			s += keyword_length;
-			SkipBlanks(s, e);
-			if(!ReadQuotedText(s, e, code, reason))
-				return fail(reason);
-			if(!IsValidLanguageCode(code))
-				return fail("invalid language code \"" + String(code) + "\"");
-			SkipBlanks(s, e);
-			if(s != e)
-				return fail("unexpected text after the language code");
-			file.language = code;
-			has_language = true;
-			continue;
-		}
-		std::string original, translation;
-		if(!ReadQuotedText(s, e, original, reason))
-			return fail(reason);
-		SkipBlanks(s, e);
-		if(s == e || *s != '=')
-			return fail("expected = after the original text");
-		s++;
-		SkipBlanks(s, e);
-		if(!ReadQuotedText(s, e, translation, reason))
-			return fail(reason);
-		SkipBlanks(s, e);
-		if(s != e)
-			return fail("unexpected text after the translation");
-		auto known = line_of_original.emplace(original, line);
-		if(!known.second)
-			return fail("text already given on line " + FormatInteger(known.first->second));
-		file.texts.Add(original, translation);
-	}
-	if(!has_language) {
-		line++;
-		return fail("the file has no language line");
-	}
-	out = pick(file);
-	return true;
-}
-
-static void AppendQuoted(std::string& out, const String& text)
-{
-	out += '"';
-	for(const char* s = text.Begin(); s < text.End(); s++) {
-		unsigned char c = *s;
-		switch(c) {
-		case '\\': out += "\\\\"; break;
-		case '"':  out += "\\\""; break;
-		case '\n': out += "\\n"; break;
-		case '\t': out += "\\t"; break;
-		case '\r': out += "\\r"; break;
-		default:
-			if(c < 0x20 || c == 0x7F) {
-				static const char hex[] = "0123456789ABCDEF";
-				out += "\\x";
-				out += hex[c >> 4];
-				out += hex[c & 15];
-			}
-			else
-				out += (char)c;
-		}
-	}
-	out += '"';
-}
-
-String FormatTranslationFile(const TranslationFile& file)
-{
-	std::string out =
-		"# Translations of the program's texts (UTF-8). After the language line, each line is\n"
-		"# \"original\" = \"translation\"; an empty translation means not translated yet.\n"
-		"# Escapes inside quotes: \\\\ \\\" \\n \\t \\r \\xHH\n"
-		"language ";
-	AppendQuoted(out, file.language);
-	out += "\n\n";
-	for(int i = 0; i < file.texts.GetCount(); i++) {
-		AppendQuoted(out, file.texts.GetKey(i));
-		out += " = ";
-		AppendQuoted(out, file.texts[i]);
-		out += '\n';
-	}
-	return String(std::move(out));
-}
-
-// Reads a whole translation file, refusing one larger than MAX_TRANSLATION_FILE_SIZE and
-// anything but a plain file (opening a FIFO without a writer would wait for ever).
-static bool ReadTranslationData(const fs::path& path, String& data, String& error)
-{
-	std::error_code ec;
-	fs::file_status status = fs::status(path, ec);
-	if(!ec && !fs::is_regular_file(status)) {
-		error = "not a regular file";
-		return false;
-	}
-	errno = 0;
-	std::ifstream in(path, std::ios::binary);
-	if(!in) {
-		error = "cannot open: " + SystemError();
-		return false;
-	}
-	std::string text;
-	std::vector<char> chunk(65536);
-	for(;;) {
-		in.read(chunk.data(), chunk.size());
-		text.append(chunk.data(), (size_t)in.gcount());
-		if(text.size() > (size_t)MAX_TRANSLATION_FILE_SIZE) {
-			error = "larger than 1 MiB";
-			return false;
-		}
-		if(!in)
-			break;
-	}
-	if(in.bad()) {
-		error = "cannot read: " + SystemError();
-		return false;
-	}
-	data = String(std::move(text));
-	return true;
+	return SystemLanguage().IsEmpty() ? String("en-US") : SystemLanguage();
 }
 
 // The lookup ----------------------------------------------------------------------------------
@@ -381,7 +118,8 @@ bool LoadTranslationFile(const String& path, String& error)
 {
 	String data;
 	TranslationFile file;
-	if(!ReadTranslationData(fs::u8path(path.ToStd()), data, error) || !ParseTranslationFile(data, file, error))
+	bool missing;
+	if(!ReadFileData(path, MAX_TRANSLATION_FILE_SIZE, data, missing, error) || !ParseTranslationFile(data, file, error))
 		return false;
 	std::map<std::string, std::string>& texts = Translations()[NormalizeLanguageCode(file.language).ToStd()];
 	for(int i = 0; i < file.texts.GetCount(); i++)
@@ -391,30 +129,22 @@ bool LoadTranslationFile(const String& path, String& error)
 }
 
 // "*.tr", matched without regard to case as Windows matches it.
-static bool IsTranslationFileName(const std::string& name)
+static bool IsTranslationFileName(const String& name)
 {
-	size_t n = name.size();
+	int n = name.GetLength();
 	return n > 3 && name[n - 3] == '.' && (name[n - 2] | 0x20) == 't' && (name[n - 1] | 0x20) == 'r';
 }
 
 bool LoadTranslationFiles(const String& folder, Vector<String>& skipped, String& error)
 {
-	std::vector<fs::path> files;
-	std::error_code ec;
-	for(fs::directory_iterator it(fs::u8path(folder.ToStd()), ec), end; !ec && it != end; it.increment(ec)) {
-		std::error_code ignored;
-		if(IsTranslationFileName(it->path().filename().u8string()) && !it->is_directory(ignored))
-			files.push_back(it->path());
-	}
-	if(ec) {
-		error = ec.message();
+	Vector<String> names;
+	if(!ListFiles(folder, names, error))
 		return false;
-	}
-	std::sort(files.begin(), files.end());
-	for(const fs::path& path : files) {
+	std::sort(names.begin(), names.end());
+	for(const String& name : names) {
 		String reason;
-		if(!LoadTranslationFile(path.u8string(), reason))
-			skipped.Add(path.filename().u8string() + ": " + reason);
+		if(IsTranslationFileName(name) && !LoadTranslationFile(AppendFileName(folder, name), reason))
+			skipped.Add(name + ": " + reason);
 	}
 	return true;
 }
@@ -449,152 +179,13 @@ static RegisteredTexts& Registered()
 	return texts;
 }
 
-static bool IsCSpace(char c)
+void RegisterLayoutText(const char* text)
 {
-	return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
-static bool IsIdentifierChar(char c)
-{
-	return IsAsciiLetter(c) || (c >= '0' && c <= '9') || c == '_';
-}
-
-static void SkipCSpace(const char*& p)
-{
-	while(IsCSpace(*p))
-		p++;
-}
-
-// Reads the C string literal at p (on its opening quote) with its escapes into `out`;
-// false when it is not a complete, well-formed literal.
-static bool ReadCStringLiteral(const char*& p, std::string& out)
-{
-	p++;
-	while(*p != '"') {
-		if(*p == '\0' || *p == '\n')
-			return false;
-		if(*p != '\\') {
-			out += *p++;
-			continue;
-		}
-		char escape = *++p;
-		if(escape == '\0')
-			return false;
-		p++;
-		switch(escape) {
-		case '\'': case '"': case '?': case '\\': out += escape; break;
-		case 'a': out += '\a'; break;
-		case 'b': out += '\b'; break;
-		case 'f': out += '\f'; break;
-		case 'n': out += '\n'; break;
-		case 'r': out += '\r'; break;
-		case 't': out += '\t'; break;
-		case 'v': out += '\v'; break;
-		case 'x': {
-			if(HexDigitValue(*p) < 0)
-				return false;
-			unsigned value = 0;
-			for(; HexDigitValue(*p) >= 0; p++)
-				if((value = value * 16 + HexDigitValue(*p)) > 0xFF)
-					return false;
-			out += (char)value;
-			break;
-		}
-		case 'u': case 'U': {
-			char32_t c = 0;
-			for(int i = escape == 'u' ? 4 : 8; i > 0; i--, p++) {
-				if(HexDigitValue(*p) < 0)
-					return false;
-				c = c * 16 + HexDigitValue(*p);
-			}
-			if(c > 0x10FFFF || (c >= 0xD800 && c < 0xE000))
-				return false;
-			AppendUtf8(out, c);
-			break;
-		}
-		default: {
-			if(escape < '0' || escape > '7')
-				return false;
-			unsigned value = escape - '0';
-			for(int i = 1; i < 3 && *p >= '0' && *p <= '7'; i++)
-				value = value * 8 + (*p++ - '0');
-			if(value > 0xFF)
-				return false;
-			out += (char)value;
-		}
-		}
-	}
-	p++;
-	return true;
-}
-
-// Reads one or more adjacent string literals, joined as the compiler joins them.
-static bool ReadCStringLiterals(const char*& p, std::string& out)
-{
-	bool any = false;
-	for(;;) {
-		SkipCSpace(p);
-		if(*p != '"')
-			return any;
-		if(!ReadCStringLiteral(p, out))
-			return false;
-		any = true;
-	}
-}
-
-static void SkipCharLiteral(const char*& p)
-{
-	p++;
-	while(*p && *p != '\'') {
-		if(*p == '\\' && p[1])
-			p++;
-		p++;
-	}
-	if(*p)
-		p++;
-}
-
-// After the name t_: registers the text when a literal argument follows.
-static void RegisterTextCall(const char*& p)
-{
-	SkipCSpace(p);
-	if(*p != '(')
-		return;
-	p++;
-	std::string text;
-	if(!ReadCStringLiterals(p, text) || *p != ')')
-		return;
-	p++;
-	text.resize(strlen(text.c_str()));   // t_ sees the text up to a NUL
-	// A translation file cannot hold an empty or non-UTF-8 text, so those are not offered.
-	if(text.empty() || !IsValidUtf8(text))
+	if(!*text || !IsValidUtf8(text))
 		return;
 	RegisteredTexts& registered = Registered();
 	if(registered.known.insert(text).second)
 		registered.list.Add(String(text));
-}
-
-void RegisterLayoutTexts(const char* settings)
-{
-	const char* p = settings;
-	while(*p) {
-		if(*p == '"') {
-			std::string ignored;
-			if(!ReadCStringLiteral(p, ignored) && *p)
-				p++;
-		}
-		else if(*p == '\'')
-			SkipCharLiteral(p);
-		else if(IsIdentifierChar(*p)) {
-			const char* name = p;
-			while(IsIdentifierChar(*p))
-				p++;
-			if(p - name == 2 && name[0] == 't' && name[1] == '_')
-				RegisterTextCall(p);
-		}
-		else
-			p++;
-	}
 }
 
 Vector<String> GetRegisteredTexts()
@@ -611,28 +202,27 @@ bool ExportTranslationFile(const String& folder, const String& language, String&
 		return false;
 	}
 	String code = NormalizeLanguageCode(language);
-	fs::path dir = fs::u8path(folder.ToStd());
-	fs::path target = dir / fs::u8path((code + ".tr").ToStd());
-	fs::path temporary = dir / fs::u8path((code + ".tr.tmp").ToStd());
-	String target_name = target.u8string();
+	String target = AppendFileName(folder, code + ".tr");
 
-	TranslationFile existing;
-	std::error_code ec;
-	bool exists = fs::exists(target, ec);
-	if(ec) {
-		error = "cannot check " + target_name + ": " + ec.message();
+	// Exports running at once merge one after the other, so each keeps what the last one wrote.
+	FileLock lock;
+	String reason;
+	if(!lock.Acquire(target + ".lock", reason)) {
+		error = "cannot write " + target + ": " + reason;
 		return false;
 	}
-	if(exists) {
-		String data, reason;
-		if(!ReadTranslationData(target, data, reason)) {
-			error = target_name + ": " + reason;
-			return false;
-		}
+	TranslationFile existing;
+	String data;
+	bool missing;
+	if(ReadFileData(target, MAX_TRANSLATION_FILE_SIZE, data, missing, reason)) {
 		if(!ParseTranslationFile(data, existing, reason)) {
-			error = target_name + " is malformed and was left unchanged (" + reason + ")";
+			error = target + " is malformed and was left unchanged (" + reason + ")";
 			return false;
 		}
+	}
+	else if(!missing) {
+		error = target + ": " + reason;
+		return false;
 	}
 
 	// Registered texts first, with the translations the file has; then the file's other texts.
@@ -654,25 +244,8 @@ bool ExportTranslationFile(const String& folder, const String& language, String&
 		if(kept.count(existing.texts.GetKey(i).ToStd()))
 			file.texts.Add(existing.texts.GetKey(i), existing.texts[i]);
 
-	String data = FormatTranslationFile(file);
-	errno = 0;
-	std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-	bool opened = out.is_open();
-	if(opened) {
-		out.write(data.Begin(), data.GetLength());
-		out.flush();
-		out.close();
-	}
-	if(!opened || out.fail()) {
-		error = "cannot write " + target_name + ": " + SystemError();
-		if(opened)
-			fs::remove(temporary, ec);
-		return false;
-	}
-	fs::rename(temporary, target, ec);
-	if(ec) {
-		error = "cannot replace " + target_name + ": " + ec.message();
-		fs::remove(temporary, ec);
+	if(!ReplaceFileData(target, FormatTranslationFile(file), reason)) {
+		error = "cannot write " + target + ": " + reason;
 		return false;
 	}
 	return true;

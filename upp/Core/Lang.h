@@ -9,29 +9,23 @@ namespace Upp {
 // run (until ClearTranslations).
 const char* t_GetLngString(const char* text);
 
-// The texts a layout shows, registered at static initialisation so that "--export-tr"
-// can write them before any window exists. `settings` is the layout item's settings as
-// written in the layout description; every t_("...") literal in it is a text.
-void RegisterLayoutTexts(const char* settings);
+// The texts a layout shows, registered by the layout machinery at static initialisation so
+// that "--export-tr" can write them before any window exists. An empty or non-UTF-8 text is
+// not registered, as a translation file cannot hold it.
+void RegisterLayoutText(const char* text);
 Vector<String> GetRegisteredTexts();      // in order of registration, each once
 
-// The current language as a code like "de-DE" (from LC_ALL, LC_MESSAGES or LANG of
-// Environment(); "en-US" when unset or "C"). SetCurrentLanguage overrides it; an empty or
-// invalid code goes back to the environment's.
+// The current language as a code like "de-DE": from LC_ALL, LC_MESSAGES or LANG of
+// Environment() (blanks around the value ignored; "C" is "en-US"), else the user's display
+// language the platform gives (SetSystemLanguage), else "en-US". SetCurrentLanguage overrides
+// it; an empty or invalid code goes back to the environment's.
 String GetCurrentLanguage();
 void   SetCurrentLanguage(const String& code);
+void   SetSystemLanguage(const String& name);   // "de-DE", "zh-Hant-TW" (its language: "zh"); "" for none
 
-bool IsValidLanguageCode(const String& code);   // letters, one optional '-' or '_' between letter groups
-
-// Reading and writing translation files (the format is described in Lang.cpp).
-struct TranslationFile {
-	String                    language;
-	VectorMap<String, String> texts;    // original text -> translation ("" = not translated yet)
-};
-bool   ParseTranslationFile(const String& data, TranslationFile& out, String& error);
-String FormatTranslationFile(const TranslationFile& file);
-bool   LoadTranslationFile(const String& path, String& error);  // adds its translations to the lookup
-void   ClearTranslations();
+// The lookup's translations: a translation file (at most 1 MiB) adds its own.
+bool LoadTranslationFile(const String& path, String& error);
+void ClearTranslations();
 
 // Loads every "*.tr" file of `folder` in name order; each file that cannot be loaded is
 // skipped and listed in `skipped` as "<file name>: <reason>". False when the folder cannot be read.
@@ -39,7 +33,8 @@ bool LoadTranslationFiles(const String& folder, Vector<String>& skipped, String&
 
 // Writes "<language>.tr" (code as "ll-RR") into `folder` with every registered text,
 // keeping the translations and extra texts of an existing file of that name. The file is
-// replaced whole or not at all; a malformed existing file is left as it is.
+// replaced whole or not at all; a malformed existing file is left as it is. Exports running
+// at once take turns (a lock in the folder), so none loses what another wrote.
 bool ExportTranslationFile(const String& folder, const String& language, String& error);
 
 }

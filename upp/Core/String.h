@@ -80,9 +80,7 @@ String TrimBoth(const String& s);   // without leading and trailing blanks, tabs
 String ToUtf8(const WString& w);
 WString FromUtf8(const String& s);  // invalid bytes become U+FFFD
 bool    IsValidUtf8(const char* s, const char* e);  // well formed, no surrogates, at most U+10FFFF
+inline bool IsValidUtf8(const String& s) { return IsValidUtf8(s.Begin(), s.End()); }
 void    AppendUtf8(std::string& out, char32_t c);
-
-// Text from the system's 8-bit code page to UTF-8 (the back end knows the code page).
-String FromSystemCharset(const String& s);
 
 }

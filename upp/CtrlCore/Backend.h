@@ -1,10 +1,8 @@
 #pragma once
 // The one seam between the shared framework code and a platform. Everything above it
 // (widget tree, placement, dispatch, focus, widgets, painting) is shared; a back end
-// (X11/ or Win32/, chosen at link time) implements exactly these functions, plus the
-// Draw package's font metrics (Upp::StdFont, Upp::GetTextSize, Upp::Font::GetHeight,
-// Upp::Font::GetAscent; without a display they answer a fixed 15 / 12 / 7 per character)
-// and Upp::FromSystemCharset.
+// (X11/ or Win32/, chosen at link time) implements exactly these functions, and the start
+// and end of the entry (Ctrl::InitX11 and ExitX11, Ctrl::InitWin32 and ExitWin32).
 
 #include <Draw/Draw.h>
 #include <cstdint>
@@ -75,9 +73,17 @@ void   WaitEvent(Event& e);
 Draw&  BeginPaint(Handle w, const Rect& area);
 void   EndPaint(Handle w);
 
-// System services the Core package needs.
-String         GetExeFilePath();          // full path of the running program, UTF-8
-Vector<String> GetEnvironmentStrings();   // "NAME=value", UTF-8
+// Fonts and system services. The Draw package's font metrics (Font::GetHeight, GetAscent,
+// GetTextSize) come from the first three; without a display they are fixed: 15, 12, 7 per
+// character. The entry hands the last four to Core (AppSetHost__).
+int            GetFontHeight(Font font);   // line height: ascent + descent
+int            GetFontAscent(Font font);
+Size           GetTextSize(const char* text, Font font);
+String         FromSystemCharset(const String& s);   // the system's 8-bit code page to UTF-8
+String         GetExeFilePath();        // path of the running program: bytes on Linux, UTF-8 on Windows
+Vector<String> GetEnvironmentStrings(); // "NAME=value", UTF-8
+String         GetUserLanguage();       // the user's display language, e.g. "de-DE"; "" where the environment decides (X11)
+void           ShowFailure(const String& line); // where a failure the user asked to hear about is shown besides stderr; X11: nothing
 
 }
 }
@@ -87,6 +93,8 @@ Vector<String> GetEnvironmentStrings();   // "NAME=value", UTF-8
 // body, then shuts down in order and returns the framework's exit code.
 // Between the back end's start and its stop: environment and translations, the body, closing.
 #define GUI_APP_MAIN_RUN__ \
+	Upp::AppSetHost__(Upp::Backend::GetExeFilePath(), Upp::Backend::GetEnvironmentStrings(), \
+	                  Upp::Backend::GetUserLanguage(), Upp::Backend::ShowFailure); \
 	Upp::AppInitEnvironment__(); \
 	GuiMainFn_(); \
 	Upp::Ctrl::CloseTopCtrls(); \
@@ -101,7 +109,7 @@ extern "C" int WinMain(HINSTANCE__* hinst, HINSTANCE__*, char* cmdline, int) \
 { \
 	Upp::Ctrl::InitWin32(hinst); \
 	{ \
-		Upp::Vector<Upp::WString> args = Upp::SplitCmdLine__(Upp::WString(Upp::FromSystemCharset(cmdline))); \
+		Upp::Vector<Upp::WString> args = Upp::SplitCmdLine__(Upp::WString(Upp::Backend::FromSystemCharset(cmdline))); \
 		Upp::coreCmdLine__() = Upp::pick(args); \
 	} \
 	GUI_APP_MAIN_RUN__ \
@@ -119,7 +127,7 @@ int main(int argc, char** argv) \
 	{ \
 		Upp::Vector<Upp::WString> args; \
 		for(int i = 1; i < argc; i++) \
-			args.Add(Upp::WString(Upp::FromSystemCharset(argv[i]))); \
+			args.Add(Upp::WString(Upp::Backend::FromSystemCharset(argv[i]))); \
 		Upp::coreCmdLine__() = Upp::pick(args); \
 	} \
 	GUI_APP_MAIN_RUN__ \

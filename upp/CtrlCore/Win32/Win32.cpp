@@ -487,22 +487,17 @@ void FreeFont(FontData& f)
 } // namespace
 
 // Fonts: the system message font; without a started back end (unit tests) fixed metrics.
-Font StdFont()
+int Backend::GetFontHeight(Font font)
 {
-	return Font();
+	return started ? GetFontData(font).metrics.tmHeight : 15;
 }
 
-int Font::GetHeight() const
+int Backend::GetFontAscent(Font font)
 {
-	return started ? GetFontData(*this).metrics.tmHeight : 15;
+	return started ? GetFontData(font).metrics.tmAscent : 12;
 }
 
-int Font::GetAscent() const
-{
-	return started ? GetFontData(*this).metrics.tmAscent : 12;
-}
-
-Size GetTextSize(const char* text, Font font)
+Size Backend::GetTextSize(const char* text, Font font)
 {
 	if(!started) {
 		int code_points = 0;
@@ -516,14 +511,6 @@ Size GetTextSize(const char* text, Font font)
 	GetTextExtentPoint32W(measure_dc, w.c_str(), (int)w.size(), &sz);
 	SelectObject(measure_dc, old);
 	return Size(sz.cx, font.GetHeight());
-}
-
-String FromSystemCharset(const String& s)
-{
-	int n = MultiByteToWideChar(CP_ACP, 0, s.Begin(), s.GetLength(), nullptr, 0);
-	std::wstring w(n, L'\0');
-	MultiByteToWideChar(CP_ACP, 0, s.Begin(), s.GetLength(), &w[0], n);
-	return FromWide(w.c_str(), n);
 }
 
 void Ctrl::InitWin32(void* hinstance)
@@ -748,6 +735,14 @@ void EndPaint(Handle h)
 	ReleaseDC(w->hwnd, dc);
 }
 
+String FromSystemCharset(const String& s)
+{
+	int n = MultiByteToWideChar(CP_ACP, 0, s.Begin(), s.GetLength(), nullptr, 0);
+	std::wstring w(n, L'\0');
+	MultiByteToWideChar(CP_ACP, 0, s.Begin(), s.GetLength(), &w[0], n);
+	return FromWide(w.c_str(), n);
+}
+
 String GetExeFilePath()
 {
 	std::wstring path(MAX_PATH, L'\0');
@@ -767,6 +762,31 @@ Vector<String> GetEnvironmentStrings()
 		env.Add(FromWide(s, (int)wcslen(s)));
 	FreeEnvironmentStringsW(block);
 	return env;
+}
+
+// The user's display language as a locale name ("de-DE"); the locale of formats where the
+// display language has none.
+String GetUserLanguage()
+{
+	wchar_t name[LOCALE_NAME_MAX_LENGTH];
+	if(LCIDToLocaleName(MAKELCID(GetUserDefaultUILanguage(), SORT_DEFAULT), name, LOCALE_NAME_MAX_LENGTH, 0) > 0 ||
+	   GetUserDefaultLocaleName(name, LOCALE_NAME_MAX_LENGTH) > 0)
+		return FromWide(name, (int)wcslen(name));
+	return String();
+}
+
+// A program of the GUI subsystem started from the desktop has no standard error: the failure
+// would go nowhere, so it is shown in a message box. A file, pipe or console gets it as it is.
+void ShowFailure(const String& line)
+{
+	HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
+	if(err && err != INVALID_HANDLE_VALUE && GetFileType(err) != FILE_TYPE_UNKNOWN)
+		return;
+	// "program: what went wrong": the program names the box, the rest is its text.
+	int colon = line.Find(": ");
+	std::wstring caption = ToWide(colon > 0 ? line.Mid(0, colon) : String());
+	std::wstring text = ToWide(colon > 0 ? line.Mid(colon + 2) : line);
+	MessageBoxW(nullptr, text.c_str(), caption.c_str(), MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
 }
 
 }

@@ -112,24 +112,19 @@ static int GetTextWidth(const char* text, bool bold)
 
 using namespace X11;
 
-int Font::GetHeight() const
+int Backend::GetFontHeight(Font f)
 {
-	XftFont* font = GetFace(IsBold());
+	XftFont* font = GetFace(f.IsBold());
 	return font ? font->ascent + font->descent : FALLBACK_HEIGHT;
 }
 
-int Font::GetAscent() const
+int Backend::GetFontAscent(Font f)
 {
-	XftFont* font = GetFace(IsBold());
+	XftFont* font = GetFace(f.IsBold());
 	return font ? font->ascent : FALLBACK_ASCENT;
 }
 
-Font StdFont()
-{
-	return Font();
-}
-
-Size GetTextSize(const char* text, Font font)
+Size Backend::GetTextSize(const char* text, Font font)
 {
 	return Size(GetTextWidth(text ? text : "", font.IsBold()), font.GetHeight());
 }

@@ -1,4 +1,5 @@
-// System services that need no display: the system code set, the program's path and the environment.
+// System services that need no display: the system code set, the program's path and the environment;
+// the language comes from the environment, and failures go to stderr only.
 
 #include "X11Backend.h"
 #include <cerrno>
@@ -34,6 +35,8 @@ String GetExeTitle()
 
 }
 
+namespace Backend {
+
 String FromSystemCharset(const String& s)
 {
 	X11::UseEnvironmentCtype();
@@ -66,8 +69,7 @@ String FromSystemCharset(const String& s)
 	return String(std::move(out));
 }
 
-namespace Backend {
-
+// The path as the file system has it: bytes, whatever the locale.
 String GetExeFilePath()
 {
 	std::string path(256, '\0');
@@ -77,7 +79,7 @@ String GetExeFilePath()
 			return String();
 		if((size_t)n < path.size()) {
 			path.resize(n);
-			return FromSystemCharset(String(std::move(path)));
+			return String(std::move(path));
 		}
 		path.resize(path.size() * 2);
 	}
@@ -89,6 +91,15 @@ Vector<String> GetEnvironmentStrings()
 	for(char** variable = environ; *variable; variable++)
 		strings.Add(FromSystemCharset(*variable));
 	return strings;
+}
+
+String GetUserLanguage()
+{
+	return String();
+}
+
+void ShowFailure(const String&)
+{
 }
 
 }
