@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # quimbrel.exe under Wine, driven from outside with xdotool and wmctrl.
 #   quimbrel.sh TEST QUIMBREL_EXE WINE_HELPER_EXE BUILD_DIR
-# TEST: window | picks | end_session | export_tr. Needs DISPLAY (with a window manager) and
+# TEST: window | picks | end_session | export_tr | manifest | dpi | long_folder | language |
+# failure_box. Needs DISPLAY (with a window manager) and
 # WINEPREFIX pointing at a prefix made for the test run.
 set -euo pipefail
 test_name=$1 exe=$2 helper=$3 build=$4
@@ -21,8 +22,11 @@ ROWS=16
 helper() { "$wine" "$helper" "$@" | tr -d '\r'; }
 
 # Layout zoom: design units to pixels by the measured size of the standard font's sample text.
-read -r measure_cx measure_cy < <(helper text-size regular "OK Cancel Exit Retry")
-[ "$measure_cx" -gt 0 ] && [ "$measure_cy" -gt 0 ] || fail "no text size from the helper"
+measure_layout() {
+	read -r measure_cx measure_cy < <(helper text-size regular "OK Cancel Exit Retry")
+	[ "$measure_cx" -gt 0 ] && [ "$measure_cy" -gt 0 ] || fail "no text size from the helper"
+}
+measure_layout
 hz() { echo $(( $1 * (measure_cx > 99 ? measure_cx : 99) / 99 )); }
 vz() { echo $(( $1 * (measure_cy > 13 ? measure_cy : 13) / 13 )); }
 
@@ -31,6 +35,10 @@ win=""
 cleanup() {
 	if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
 		kill "$pid" 2>/dev/null || true
+	fi
+	# Started through cmd or the helper, the program is a process of its own: the window's.
+	if [ -n "$win" ] && program_pid=$(xdotool getwindowpid "$win" 2>/dev/null); then
+		kill "$program_pid" 2>/dev/null || true
 	fi
 	release_keys
 }
@@ -44,8 +52,11 @@ release_keys() {
 }
 trap cleanup EXIT
 
-start_program() {
-	"$wine" "$exe" "$@" &
+start_program() { start_command "$wine" "$exe" "$@"; }
+
+# Runs a command that starts quimbrel.exe and waits for the program's window.
+start_command() {
+	"$@" &
 	pid=$!
 	for _ in $(seq 300); do
 		win=$(xdotool search --onlyvisible --name '^Quimbrel$' 2>/dev/null | head -1 || true)
@@ -98,11 +109,11 @@ wait_popup() {
 
 # Runs a check until it holds, for 10 s at most: Wine and the program take their time.
 eventually() {
-	for _ in $(seq 100); do
-		"$@" && return 0
+	local deadline=$(( SECONDS + 10 ))
+	until "$@"; do
+		[ "$SECONDS" -lt "$deadline" ] || return 1
 		sleep 0.1
 	done
-	return 1
 }
 
 no_popup() { ! popup_window >/dev/null; }
@@ -183,15 +194,83 @@ expect_choice() {
 	eventually choice_matches "$1" || fail "$1 shows $got_choice pixels of text, expected $want_choice (\"$2\")"
 }
 
+# The labels of the layout, in pixels: left top width height (their position rules, zoomed).
+label_rect() {
+	case $1 in
+	if_you_are)       echo "$(hz 28)" "$(vz 16)" "$(hz 84)" $(( $(vz 140) - $(vz 105) - $(vz 16) )) ;;
+	of_your)          echo "$(hz 316)" "$(vz 16)" $(( $(hz 436) - $(hz 24) - $(hz 316) )) $(( $(vz 140) - $(vz 105) - $(vz 16) )) ;;
+	and_your)         echo "$(hz 4)" "$(vz 48)" "$(hz 108)" "$(vz 19)" ;;
+	of_the_same)      echo "$(hz 316)" "$(vz 48)" "$(hz 112)" $(( $(vz 140) - $(vz 73) - $(vz 48) )) ;;
+	esac
+}
+
+# Ink of a rectangle of a screenshot: width height left top (0 0 when nothing is drawn there).
+ink_box() {   # PNG LEFT TOP WIDTH HEIGHT
+	local box
+	box=$(convert "$1" -crop "${4}x${5}+${2}+${3}" +repage -fuzz 3% -format '%@' info: 2>/dev/null)
+	echo "${box//[x+]/ }"
+}
+
+# A text shown whole in a rectangle: its ink as wide as the text measures (WANT pixels; the
+# blanks around it leave no ink), and clear of the top and bottom edges, where a text cut by
+# its rectangle would end.
+ink_whole() {   # PNG LEFT TOP WIDTH HEIGHT WANT
+	local bw bh by
+	read -r bw bh _ by < <(ink_box "$1" "$2" "$3" "$4" "$5")
+	got_ink="$got_ink ${bw}x${bh}+$by in ${4}x${5} (text $6 wide);"
+	near "$bw" "$6" && [ "$by" -gt 0 ] && [ $(( by + bh )) -lt "$5" ]
+}
+
+trimmed_width() { text_width regular "$(echo "$1" | sed 's/^ *//; s/ *$//')"; }
+
+labels_whole() {
+	local png="$build/wine-check.png" i
+	shot "$png"
+	got_ink=""
+	for i in "${!label_names[@]}"; do
+		ink_whole "$png" $(label_rect "${label_names[i]}") "${label_wants[i]}" || return 1
+	done
+}
+
+# The labels show these texts, whole: LABEL=TEXT ...
+expect_labels() {
+	local pair
+	label_names=() label_wants=()
+	for pair in "$@"; do
+		label_names+=("${pair%%=*}")
+		label_wants+=("$(trimmed_width "${pair#*=}")")
+	done
+	eventually labels_whole || fail "labels not shown whole as $*:$got_ink"
+}
+expect_english() { expect_labels "if_you_are=If you are the " "of_your= of your ancestor"; }
+expect_german() { expect_labels "if_you_are=Sind Sie " "of_your= Ihres Ahnen"; }
+
+# A folder holding a copy of the program and the test translation (language "de").
+program_folder() {
+	rm -rf "$1"
+	mkdir -p "$1"
+	cp "$exe" "$(dirname "$0")/de.tr" "$1/"
+}
+
+# wineserver of a prefix this test made: ended with the test.
+own_prefix=""
+stop_own_prefix() {
+	[ -n "$own_prefix" ] && WINEPREFIX="$own_prefix" "${WINESERVER:-$(command -v wineserver || echo /usr/lib/wine/wineserver)}" -k 2>/dev/null || true
+}
+trap 'cleanup; stop_own_prefix' EXIT
+
 case $test_name in
 window)
 	start_program
 	read -r x y w h < <(geometry "$win")
 	[ "$w" -eq "$(hz $DESIGN_CX)" ] && [ "$h" -eq "$(vz $DESIGN_CY)" ] \
 		|| fail "client area ${w}x${h}, expected $(hz $DESIGN_CX)x$(vz $DESIGN_CY) for a measure of ${measure_cx}x${measure_cy}"
+	# The whole window, frame included, is centred (Windows' frame, which Wine keeps for the window).
 	read -r wl wt wr wb < <(helper work-area)
-	dx=$(( 2 * x + w - wl - wr )) dy=$(( 2 * y + h - wt - wb ))
-	[ "${dx#-}" -le 2 ] && [ "${dy#-}" -le 2 ] || fail "window at $x,$y not centred in the work area $wl $wt $wr $wb"
+	read -r ol ot or ob < <(helper window-rect Quimbrel)
+	dx=$(( ol + or - wl - wr )) dy=$(( ot + ob - wt - wb ))
+	[ "${dx#-}" -le 2 ] && [ "${dy#-}" -le 2 ] \
+		|| fail "window $ol $ot $or $ob (client at $x,$y) not centred in the work area $wl $wt $wr $wb"
 	xprop -id "$win" _NET_WM_NAME | grep -q '= "Quimbrel"$' || fail "title is not Quimbrel"
 	# A dialog frame with caption and close box, no minimize or maximize box, no icon.
 	frame=$(helper frame Quimbrel)
@@ -268,6 +347,103 @@ export_tr)
 	for text in " of your ancestor" " of the same ancestor" "and your relative is a " "If you are the "; do
 		grep -qF "\"$text\"" "$dir/de.tr" || fail "de.tr lacks \"$text\""
 	done
+	;;
+manifest)
+	# Read as Windows reads it before it starts the program.
+	settings=$(helper manifest "$exe") || fail "quimbrel.exe carries no manifest"
+	[ "$settings" = "dpiAware=true dpiAwareness=system longPathAware=true" ] || fail "manifest settings: $settings"
+	;;
+dpi)
+	# 150 % (144 dots per inch) in a copy of the prefix, so that the other tests keep 96.
+	normal_cx=$measure_cx normal_cy=$measure_cy
+	own_prefix="$build/wineprefix-144dpi"
+	rm -rf "$own_prefix"
+	cp -a "$WINEPREFIX" "$own_prefix"
+	export WINEPREFIX="$own_prefix"
+	"$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null
+	measure_layout
+	[ $(( measure_cx * 10 )) -ge $(( normal_cx * 13 )) ] && [ $(( measure_cy * 10 )) -ge $(( normal_cy * 13 )) ] \
+		|| fail "the standard font did not grow at 144 dpi: ${measure_cx}x${measure_cy}, ${normal_cx}x${normal_cy} at 96"
+	start_program
+	read -r x y w h < <(geometry "$win")
+	[ "$w" -eq "$(hz $DESIGN_CX)" ] && [ "$h" -eq "$(vz $DESIGN_CY)" ] \
+		|| fail "client area ${w}x${h}, expected $(hz $DESIGN_CX)x$(vz $DESIGN_CY) for a measure of ${measure_cx}x${measure_cy}"
+	expect_labels "if_you_are=If you are the " "of_your= of your ancestor" "and_your=and your relative is a " \
+		"of_the_same= of the same ancestor"
+	# The pop-up: as wide as its field, sixteen rows of the larger font's height, no row text cut.
+	p=$(open_list FIRST)
+	read -r px py pw ph < <(geometry "$p")
+	lh=$(( measure_cy + 2 ))
+	[ "$pw" -eq "$(hz 204)" ] && [ "$ph" -eq $(( ROWS * lh + 2 )) ] \
+		|| fail "pop-up ${pw}x${ph}, expected $(hz 204)x$(( ROWS * lh + 2 ))"
+	png="$build/quimbrel-wine-144dpi.png"   # the window and its pop-up, for a person to look at
+	import -window root "$png"
+	for row in "0:Child" "15:14th Great Grand Child"; do
+		ink_whole "$png" $(( px + 1 )) $(( py + 1 + ${row%%:*} * lh )) $(( pw - 2 )) "$lh" "$(trimmed_width "${row#*:}")" \
+			|| fail "row ${row%%:*} of the pop-up cut at 144 dpi: $got_ink"
+	done
+	xdotool key Escape
+	expect_no_popup
+	wmctrl -i -c "$win"
+	expect_exit_zero
+	;;
+long_folder)
+	# The translation beside the program is used in an ordinary folder and in one whose path
+	# is longer than the 260 characters of MAX_PATH.
+	long="$build/wine-long-folder"
+	while [ "${#long}" -lt 300 ]; do long="$long/a-folder-of-forty-characters-in-its-name"; done
+	for dir in "$build/wine-short-folder" "$long"; do
+		program_folder "$dir"
+		start_command env -u LANG -u LC_MESSAGES LC_ALL=de_DE.UTF-8 "$wine" "$dir/$(basename "$exe")"
+		expect_german
+		wmctrl -i -c "$win"
+		expect_exit_zero
+	done
+	;;
+language)
+	# Wine takes the user's Windows locale and display language from LC_ALL, which it also
+	# passes on to the program; cmd clears it again, so that only Windows' setting remains.
+	# A LANG a Windows user sets (with cmd's blank before &&) still decides.
+	dir="$build/wine-language"
+	program_folder "$dir"
+	clear="set LC_ALL=&& set LC_MESSAGES=&& set LANG=&&"
+	while IFS='|' read -r locale commands expected; do
+		[ -n "$locale" ] || continue
+		echo "Windows locale $locale, in cmd: $commands"
+		start_command env -C "$dir" -u LANG -u LC_MESSAGES LC_ALL="$locale" "$wine" cmd /c "$clear $commands"
+		"expect_$expected"
+		wmctrl -i -c "$win"
+		expect_exit_zero
+	done <<-EOF
+		de_DE.UTF-8|quimbrel.exe|german
+		de_AT.UTF-8|quimbrel.exe|german
+		en_US.UTF-8|quimbrel.exe|english
+		en_US.UTF-8|set LANG=de && quimbrel.exe|german
+	EOF
+	;;
+failure_box)
+	# Started from the desktop the program has no standard error: a failed export is shown in
+	# a message box, an ordinary start with a malformed translation file beside it is quiet.
+	dir="$build/wine-failure-box"
+	rm -rf "$dir"
+	mkdir -p "$dir"
+	cp "$exe" "$dir/"
+	program="$dir/$(basename "$exe")"
+	printf 'not a translation file\n' >"$dir/de.tr"
+	helper detached "$program" --export-tr de &
+	pid=$!
+	box=$(helper message-box 30) || fail "no message box for the failed export"
+	echo "$box" | grep -q 'de\.tr' || fail "the message box does not name de.tr: $box"
+	status=0
+	wait "$pid" || status=$?
+	pid=""
+	[ "$status" -eq 1 ] || fail "the failed export ended with status $status, expected 1"
+	[ "$(cat "$dir/de.tr")" = "not a translation file" ] || fail "the failed export changed de.tr"
+	mv "$dir/de.tr" "$dir/bad.tr"
+	start_command helper detached "$program"
+	helper message-box 0 >/dev/null 2>&1 && fail "an ordinary start shows a message box about bad.tr"
+	wmctrl -i -c "$win"
+	expect_exit_zero
 	;;
 *)
 	fail "unknown test $test_name"

@@ -368,10 +368,9 @@ RECT OuterRect(const Rect& client, DWORD style, DWORD ex_style)
 	return r;
 }
 
-HWND CreateFrameworkWindow(const Window& prototype, const wchar_t* cls, const Rect& client,
+HWND CreateFrameworkWindow(const Window& prototype, const wchar_t* cls, const RECT& r,
                            const wchar_t* title, DWORD style, DWORD ex_style)
 {
-	RECT r = OuterRect(client, style, ex_style);
 	HWND hwnd = CreateWindowExW(ex_style, cls, title, style, r.left, r.top, r.right - r.left,
 	                            r.bottom - r.top, prototype.owner, nullptr, instance, (void*)&prototype);
 	if(!hwnd)
@@ -579,9 +578,20 @@ void Stop()
 	started = false;
 }
 
+// The layer centres the client area. The frame is heavier at the top (the caption), so the
+// whole window is centred on that point instead, kept within the work area with its caption
+// reachable where it is larger.
 Handle CreateTopWindow(const Rect& client, const String& title)
 {
-	return (Handle)CreateFrameworkWindow(Window(), TOP_CLASS, client, ToWide(title).c_str(),
+	RECT r = OuterRect(client, TOP_STYLE, TOP_EX_STYLE);
+	Size outer(r.right - r.left, r.bottom - r.top);
+	Rect work = GetWorkArea();
+	int left = (client.left + client.right - outer.cx) / 2;
+	int top = (client.top + client.bottom - outer.cy) / 2;
+	left = std::max(work.left, std::min(left, work.right - outer.cx));
+	top = std::max(work.top, std::min(top, work.bottom - outer.cy));
+	RECT centred = { left, top, left + outer.cx, top + outer.cy };
+	return (Handle)CreateFrameworkWindow(Window(), TOP_CLASS, centred, ToWide(title).c_str(),
 	                                     TOP_STYLE, TOP_EX_STYLE);
 }
 
@@ -590,7 +600,8 @@ Handle CreatePopUp(const Rect& rect, Handle owner)
 	Window w;
 	w.popup = true;
 	w.owner = (HWND)owner;
-	return (Handle)CreateFrameworkWindow(w, POPUP_CLASS, rect, L"", POPUP_STYLE, POPUP_EX_STYLE);
+	return (Handle)CreateFrameworkWindow(w, POPUP_CLASS, OuterRect(rect, POPUP_STYLE, POPUP_EX_STYLE), L"",
+	                                     POPUP_STYLE, POPUP_EX_STYLE);
 }
 
 void DestroyWindow(Handle h)
