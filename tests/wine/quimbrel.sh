@@ -2,8 +2,8 @@
 # quimbrel.exe under Wine, driven from outside with xdotool and wmctrl.
 #   quimbrel.sh TEST QUIMBREL_EXE WINE_HELPER_EXE BUILD_DIR
 # TEST: window | picks | end_session | export_tr | manifest | dpi | long_folder | language |
-# failure_box. Needs DISPLAY (with a window manager) and
-# WINEPREFIX pointing at a prefix made for the test run.
+# failure_box. Needs DISPLAY (with a window manager) and WINEPREFIX pointing at a prefix made
+# for the test run.
 set -euo pipefail
 test_name=$1 exe=$2 helper=$3 build=$4
 
@@ -12,6 +12,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 [ -n "${WINEPREFIX:-}" ] || fail "WINEPREFIX is not set (the tests never use the user's own prefix)"
 export WINEDEBUG=${WINEDEBUG:--all}
 wine=${WINE:-$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)}
+wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 
 # The layout in design units, and what the window's text lines say (the program's own texts).
 DESIGN_CX=436 DESIGN_CY=140
@@ -197,14 +198,14 @@ expect_choice() {
 # The labels of the layout, in pixels: left top width height (their position rules, zoomed).
 label_rect() {
 	case $1 in
-	if_you_are)       echo "$(hz 28)" "$(vz 16)" "$(hz 84)" $(( $(vz 140) - $(vz 105) - $(vz 16) )) ;;
-	of_your)          echo "$(hz 316)" "$(vz 16)" $(( $(hz 436) - $(hz 24) - $(hz 316) )) $(( $(vz 140) - $(vz 105) - $(vz 16) )) ;;
-	and_your)         echo "$(hz 4)" "$(vz 48)" "$(hz 108)" "$(vz 19)" ;;
-	of_the_same)      echo "$(hz 316)" "$(vz 48)" "$(hz 112)" $(( $(vz 140) - $(vz 73) - $(vz 48) )) ;;
+	if_you_are)  echo "$(hz 28)" "$(vz 16)" "$(hz 84)" $(( $(vz 140) - $(vz 105) - $(vz 16) )) ;;
+	of_your)     echo "$(hz 316)" "$(vz 16)" $(( $(hz 436) - $(hz 24) - $(hz 316) )) $(( $(vz 140) - $(vz 105) - $(vz 16) )) ;;
+	and_your)    echo "$(hz 4)" "$(vz 48)" "$(hz 108)" "$(vz 19)" ;;
+	of_the_same) echo "$(hz 316)" "$(vz 48)" "$(hz 112)" $(( $(vz 140) - $(vz 73) - $(vz 48) )) ;;
 	esac
 }
 
-# Ink of a rectangle of a screenshot: width height left top (0 0 when nothing is drawn there).
+# The ink in a rectangle of a screenshot: width height left top (width 0 where there is none).
 ink_box() {   # PNG LEFT TOP WIDTH HEIGHT
 	local box
 	box=$(convert "$1" -crop "${4}x${5}+${2}+${3}" +repage -fuzz 3% -format '%@' info: 2>/dev/null)
@@ -252,10 +253,10 @@ program_folder() {
 	cp "$exe" "$(dirname "$0")/de.tr" "$1/"
 }
 
-# wineserver of a prefix this test made: ended with the test.
+# The wineserver of a prefix the test made for itself ends with the test.
 own_prefix=""
 stop_own_prefix() {
-	[ -n "$own_prefix" ] && WINEPREFIX="$own_prefix" "${WINESERVER:-$(command -v wineserver || echo /usr/lib/wine/wineserver)}" -k 2>/dev/null || true
+	[ -n "$own_prefix" ] && WINEPREFIX="$own_prefix" "$wineserver" -k 2>/dev/null || true
 }
 trap 'cleanup; stop_own_prefix' EXIT
 
