@@ -6,10 +6,13 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 bash "$root/scripts/setup.sh"
+# In CI (CI=true) a warning fails the build.
+werror=()
+[ "${CI:-}" = true ] && werror=(-DCMAKE_COMPILE_WARNING_AS_ERROR=ON)
 
-cmake -S "$root" -B "$root/build" >/dev/null
+cmake -S "$root" -B "$root/build" "${werror[@]}" >/dev/null
 cmake --build "$root/build" -j"$jobs"
-cmake -S "$root" -B "$root/build-asan" -DQUIMBREL_SANITIZE=ON >/dev/null
+cmake -S "$root" -B "$root/build-asan" -DQUIMBREL_SANITIZE=ON "${werror[@]}" >/dev/null
 cmake --build "$root/build-asan" -j"$jobs"
 
 . "$root/scripts/xserver.sh"

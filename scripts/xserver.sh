@@ -2,11 +2,13 @@
 # window manager, and stops both on exit.
 
 # start_xvfb SCREEN: an Xvfb on a free display; sets XVFB_DISPLAY and XVFB_STARTED_PID.
+# -noreset: without it the server resets when its last client leaves, and a program that
+# connects just then (after a probe such as xdotool or xprop) is refused or cut off.
 start_xvfb() {
 	local fifo number=""
 	fifo=$(mktemp -u)
 	mkfifo "$fifo"
-	Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+	Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp -noreset 3>"$fifo" >/dev/null 2>&1 &
 	XVFB_STARTED_PID=$!
 	read -r -t 20 number <"$fifo" || true
 	rm -f "$fifo"

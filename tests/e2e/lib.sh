@@ -15,13 +15,29 @@ start_program() {
 	"$PROG" "$@" 2>"$WORK/stderr" &
 	PROG_PID=$!
 	WIN=""
-	for _ in $(seq 100); do
+	for _ in $(seq 200); do
 		WIN=$(xdotool search --all --onlyvisible --pid "$PROG_PID" --name '^Quimbrel$' 2>/dev/null | head -n1)
 		[ -n "$WIN" ] && break
+		kill -0 "$PROG_PID" 2>/dev/null || break
 		sleep 0.1
 	done
-	[ -n "$WIN" ] || { fail "window of '$PROG $*' did not appear"; return 1; }
+	[ -n "$WIN" ] || { no_window "'$PROG $*'" 20; return 1; }
 	sleep 0.3   # painted
+}
+
+# no_window WHAT SECONDS: reports why the window of PROG_PID did not come: the program exited
+# (with its status and stderr) or it still runs without one after SECONDS (it is then killed).
+no_window() {
+	local status
+	if kill -0 "$PROG_PID" 2>/dev/null; then
+		kill -9 "$PROG_PID" 2>/dev/null
+		wait "$PROG_PID" 2>/dev/null
+		fail "window of $1 did not appear within $2 s"
+	else
+		wait "$PROG_PID"; status=$?
+		fail "$1 exited with status $status before its window appeared; stderr: $(cat "$WORK/stderr")"
+	fi
+	PROG_PID=""
 }
 
 # geometry: sets X Y W H of the window's client area on the screen.

@@ -62,7 +62,7 @@ launch_program() {
 
 # wait_window SECONDS: the visible "Quimbrel" window of PROG_PID (--all: xdotool matches either
 # condition by default), polled; sets WIN. A program that shows none in time is taken for hung
-# and killed.
+# and killed; one that exits is reported with its status and stderr.
 wait_window() {
 	local deadline=$(( $(now_ms) + $1 * 1000 ))
 	WIN=""
@@ -71,9 +71,7 @@ wait_window() {
 		[ -n "$WIN" ] && { sleep 0.3; return 0; }   # then painted
 		sleep 0.1
 	done
-	fail "window of '$PROG' did not appear within $1 s"
-	kill -9 "$PROG_PID" 2>/dev/null
-	wait "$PROG_PID" 2>/dev/null
+	no_window "'$PROG'" "$1"
 	return 1
 }
 
