@@ -22,12 +22,15 @@ start_xserver() {
 	export DISPLAY=$XVFB_DISPLAY
 	openbox >/dev/null 2>&1 &
 	WM_PID=$!
-	# The window manager is ready once it owns the screen's WM selection.
-	for _ in $(seq 100); do
-		xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+	trap stop_xserver EXIT
+	# The window manager is ready once it has set the root's _NET_SUPPORTING_WM_CHECK.
+	for _ in $(seq 200); do
+		xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+		kill -0 "$WM_PID" 2>/dev/null || break
 		sleep 0.1
 	done
-	trap stop_xserver EXIT
+	echo "openbox did not start on $DISPLAY" >&2
+	return 1
 }
 
 stop_xserver() {

@@ -27,14 +27,16 @@ start_grabber() {
 	return 1
 }
 
+# stop_grabber: the grabber ends, and the server has let go of its grab.
 stop_grabber() {
 	kill "$GRAB_PID"
 	wait "$GRAB_PID" 2>/dev/null
 	GRAB_PID=""
-	sleep 0.2
+	eventually 10 "$XTOOL" free || fail "the input is still held after the grabber ended"
 }
 
-popup_stays_closed() { sleep 0.5; ! find_popup 1; }
+# The pop-up does not open: none for as long as find_popup would wait for one.
+popup_stays_closed() { ! find_popup; }
 
 # popup_opens WHAT: checks that the pop-up is open, and says so to the caller.
 popup_opens() {
@@ -45,7 +47,7 @@ popup_opens() {
 entry() { local row=$(( (PH - 2) / 16 )); echo $((PX + PW / 2)) $((PY + 1 + $1 * row + row / 2)); }
 
 # A click the program gets by XSendEvent, as the grab keeps real ones away.
-sent_click() { "$XTOOL" send-click "$1" "$2"; sleep 0.3; }
+sent_click() { "$XTOOL" send-click "$1" "$2"; }
 
 launch_program 20 || finish
 geometry

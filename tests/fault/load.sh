@@ -46,9 +46,9 @@ launch_program 20 || finish
 REF_PID=$PROG_PID
 REF_WIN=$WIN
 wmctrl -i -r "$REF_WIN" -e 0,0,0,-1,-1
-sleep 0.5
 WIN=$REF_WIN
-geometry
+in_corner() { geometry; [ "$X" -lt 100 ] && [ "$Y" -lt 100 ]; }
+eventually 10 in_corner || { fail "the reference did not move to the corner (it is at $X,$Y)"; finish; }
 REF_X=$X
 REF_Y=$Y
 WIN=$LOAD_WIN
@@ -69,16 +69,22 @@ set_reference() { # set_reference LIST ENTRY
 	REF_CHOICE[$1]=$2
 }
 
-# What each list field looks like with no choice and with each of the 16 entries.
+# What each list field looks like with no choice and with each of the 16 entries: after each
+# step both fields change, so the next look is the first settled one unlike the last.
 declare -A entry_of_field1 entry_of_field2
-import -window "$REF_WIN" "$WORK/ref.png"
+WIN=$REF_WIN screenshot "$WORK/ref.png"
 entry_of_field1[$(signature "$WORK/ref.png" "$FIELD1")]=none
 entry_of_field2[$(signature "$WORK/ref.png" "$FIELD2")]=none
+looks_new() {
+	steady_shot "$WORK/ref.png" -window "$REF_WIN" &&
+	[ -z "${entry_of_field1[$(signature "$WORK/ref.png" "$FIELD1")]:-}" ] &&
+	[ -z "${entry_of_field2[$(signature "$WORK/ref.png" "$FIELD2")]:-}" ]
+}
 for entry in $(seq 0 15); do
 	set_reference 0 "$entry"
 	set_reference 1 "$entry"
-	sleep 0.3
-	import -window "$REF_WIN" "$WORK/ref.png"
+	rm -f "$WORK/ref.png"
+	eventually 10 looks_new || fail "entry $entry: the reference's fields did not change"
 	entry_of_field1[$(signature "$WORK/ref.png" "$FIELD1")]=$entry
 	entry_of_field2[$(signature "$WORK/ref.png" "$FIELD2")]=$entry
 done
@@ -98,8 +104,7 @@ check_consistent() {
 	click_at $((X + $(design_x 40))) $((Y + $(design_y 26)))   # the first label: closes any other
 	check "$1: alive" kill -0 "$LOAD_PID"
 	check "$1: no pop-up left open" no_popup
-	sleep 0.2
-	import -window "$LOAD_WIN" "$WORK/load.png"
+	WIN=$LOAD_WIN screenshot "$WORK/load.png"
 	FIRST=${entry_of_field1[$(signature "$WORK/load.png" "$FIELD1")]:-unknown}
 	SECOND=${entry_of_field2[$(signature "$WORK/load.png" "$FIELD2")]:-unknown}
 	echo "$1: entries $FIRST and $SECOND"
@@ -109,9 +114,9 @@ check_consistent() {
 	elif [ "$FIRST" != unknown ] && [ "$SECOND" != unknown ]; then
 		set_reference 0 "$FIRST"
 		set_reference 1 "$SECOND"
-		sleep 0.3
-		import -window "$REF_WIN" "$WORK/ref.png"
-		check "$1: the reference shows the same choices" reference_follows
+		rm -f "$WORK/ref.png"
+		shows_choices() { steady_shot "$WORK/ref.png" -window "$REF_WIN" && reference_follows; }
+		check "$1: the reference shows the same choices" eventually 10 shows_choices
 		check "$1: the result lines are those of the choices" same_results
 	fi
 }
