@@ -70,7 +70,8 @@ void CheckResultLines(TestWindow& w, int event)
 int Run(Display* dpy)
 {
 	TestWindow w;
-	OpenAndWaitForMap(w, dpy);
+	if(!OpenAndWaitForMap(w, dpy))
+		Fail(0, "the window manager did not map and activate the window");
 
 	int popups = 0, checks = 0;
 	std::set<std::pair<int, int>> pairs;
