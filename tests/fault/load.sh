@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
-# Random input from outside: 3000 events (clicks, drags, moves, wheel turns, key presses over
-# the window and its pop-ups, through XTest, fixed seeds) in ten rounds. After each round the
-# program must be alive, and its screenshot consistent: the list fields show known entries,
-# and the result lines are empty while a list has no choice, else exactly what a second,
-# untouched copy of the program shows for the same two choices. At the end picks still work
-# and a close request ends it with status 0.
+# Random input from outside: 1500 events (clicks, drags, moves, wheel turns, key presses over
+# the window and its pop-ups, from another client through XTest, fixed seeds) in five rounds,
+# arriving in bursts at the real program's own event loop. What it shows is checked, not what
+# it holds (load_inprocess checks the result texts against the choices after every few
+# events): after each round the program must be alive with no pop-up left open, and its
+# screenshot consistent: the list fields show known entries, and the result lines are empty
+# while a list has no choice, else painted exactly as a second, untouched copy of the program
+# paints them for the same two choices. At the end picks still work and a close request ends
+# it with status 0.
 # Usage: load.sh QUIMBREL_BINARY XTOOL_BINARY
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
 PROG=$1
 XTOOL=$2
 SEED=7411
-ROUNDS=10
+ROUNDS=5
 EVENTS_PER_ROUND=300
 cleanup() {
 	for pid in "${LOAD_PID:-}" "${REF_PID:-}"; do

@@ -19,13 +19,13 @@ plain_size="${W}x${H}"
 screenshot "$WORK/plain.png"
 close_and_wait 10
 
-# 2 MiB each: random bytes, well-formed lines (too large to be read), and text that is
-# well-formed up to a bad last line just under the 1 MiB limit.
-lines() { # lines COUNT: that many well-formed translation lines
+# Just past the 1 MiB limit: random bytes and well-formed lines (too large to be read); and
+# text that is well-formed up to a bad last line just under the limit.
+lines() { # lines COUNT: that many well-formed translation lines of 46 bytes each
 	awk -v n="$1" 'BEGIN { for(i = 0; i < n; i++) printf "\"text number %07d\" = \"Text Nummer %07d\"\n", i, i }'
 }
-for i in $(seq -w 39); do head -c 2097152 /dev/urandom >"$WORK/app/random-$i.tr"; done
-{ echo 'language "zz"'; lines 44000; } >"$WORK/large.txt"
+for i in $(seq -w 39); do head -c 1048577 /dev/urandom >"$WORK/app/random-$i.tr"; done
+{ echo 'language "zz"'; lines $(( 1048576 / 46 + 1 )); } >"$WORK/large.txt"
 for i in $(seq -w 20); do cp "$WORK/large.txt" "$WORK/app/large-$i.tr"; done
 { echo 'language "zz"'; lines 21000; echo '"unterminated = "x"'; } >"$WORK/late.txt"
 for i in $(seq -w 20); do cp "$WORK/late.txt" "$WORK/app/late-error-$i.tr"; done
