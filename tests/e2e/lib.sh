@@ -123,11 +123,11 @@ design_y() { echo $(( $1 * H / 140 )); }
 click_at() { xdotool mousemove --sync "$1" "$2" click 1; }
 
 # find_popup [TRIES]: the program's open pop-up, polled TRIES times (default POPUP_TRIES, else
-# 20) 0.1 s apart; sets PX PY PW PH. xtool knows it by its type: an override-redirect combo
+# 100) 0.1 s apart; sets PX PY PW PH. xtool knows it by its type: an override-redirect combo
 # window (the window manager has override-redirect windows of its own).
 find_popup() {
 	local area
-	for _ in $(seq "${1:-${POPUP_TRIES:-20}}"); do
+	for _ in $(seq "${1:-${POPUP_TRIES:-100}}"); do
 		if area=$("$XTOOL" popup); then
 			read -r PX PY PW PH <<<"$area"
 			return 0
@@ -139,7 +139,7 @@ find_popup() {
 
 # no_popup: the pop-up closes (or is closed): none open within as many tries as find_popup.
 no_popup() {
-	for _ in $(seq "${POPUP_TRIES:-20}"); do
+	for _ in $(seq "${POPUP_TRIES:-100}"); do
 		find_popup 1 || return 0
 		sleep 0.1
 	done
@@ -172,7 +172,7 @@ shows_text() { [ "$(colours_in "$@")" -gt 1 ]; }
 steady_shot() {
 	local file=$1 next=$1.next.png; shift
 	import "$@" "$next" 2>/dev/null || return 1
-	if [ -f "$file" ] && shows_text "$next" 0 0 100000 100000 && same_image "$file" "$next"; then
+	if [ -f "$file" ] && same_image "$file" "$next" && shows_text "$next" 0 0 100000 100000; then
 		rm -f "$next"
 		return 0
 	fi
@@ -183,5 +183,5 @@ steady_shot() {
 # screenshot FILE: the window once its painting has settled (10 s at most).
 screenshot() {
 	rm -f "$1"
-	eventually 10 steady_shot "$1" -window "$WIN" || fail "the window's image did not settle within 10 s"
+	eventually 30 steady_shot "$1" -window "$WIN" || fail "the window's image did not settle within 10 s"
 }

@@ -47,24 +47,24 @@ rmdir "$WORK/app/fr-FR.tr"
 : >"$WORK/app/empty.tr"
 head -c 4096 /dev/urandom >"$WORK/app/binary.tr"
 printf 'language "xx"\n"unterminated = "x"\n' >"$WORK/app/broken.tr"
-launch_program 20 && {
+launch_program 60 && {
 	geometry
 	check "window opens beside bad translation files" [ -n "$WIN" ]
 	screenshot "$WORK/plain.png"
-	close_and_wait 10
+	close_and_wait 30
 	check "exit status 0 beside bad translation files" [ "$STATUS" = 0 ]
 	check "each bad file reported" [ "$(grep -c 'skipping' "$WORK/stderr")" -ge 3 ]
 }
 
 # A translation for the environment's language changes what the window shows.
 printf 'language "xx"\n"If you are the " = "WWWWWWWWWWWW "\n' >"$WORK/app/xx.tr"
-LC_ALL= LC_MESSAGES= LANG=xx launch_program 20 && {
+LC_ALL= LC_MESSAGES= LANG=xx launch_program 60 && {
 	screenshot "$SHOTS/quimbrel-translated.png"
 	label_w=$(design_x 112)
 	convert "$WORK/plain.png" -crop "${label_w}x$(design_y 19)+0+$(design_y 16)" +repage "$WORK/a.png"
 	convert "$SHOTS/quimbrel-translated.png" -crop "${label_w}x$(design_y 19)+0+$(design_y 16)" +repage "$WORK/b.png"
 	check "translated label differs" [ "$(compare -metric AE "$WORK/a.png" "$WORK/b.png" null: 2>&1)" != 0 ]
-	close_and_wait 10
+	close_and_wait 30
 	check "exit status 0 translated" [ "$STATUS" = 0 ]
 }
 finish

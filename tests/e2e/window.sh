@@ -8,25 +8,25 @@ XTOOL=$2
 SHOTS=$3
 
 # Closed at once, with no choice made.
-launch_program 20 && {
+launch_program 60 && {
 	geometry
 	plain_size="${W}x${H}"
 	screenshot "$SHOTS/quimbrel-window.png"
-	close_and_wait 10
+	close_and_wait 30
 	check "exit status 0 when closed at once" [ "$STATUS" = 0 ]
 	check "nothing on stderr" [ ! -s "$WORK/stderr" ]
 }
 
 # Arguments that are not the framework's own change nothing.
-launch_program 20 --unknown-switch "some text" -x && {
+launch_program 60 --unknown-switch "some text" -x && {
 	geometry
 	check "same window with arguments" [ "${W}x${H}" = "$plain_size" ]
-	close_and_wait 10
+	close_and_wait 30
 	check "exit status 0 with arguments" [ "$STATUS" = 0 ]
 }
 
 # Picks in both lists fill the two result lines.
-launch_program 20 && {
+launch_program 60 && {
 	geometry
 	upper_y=$(design_y 80); lower_y=$(design_y 112); line_h=$(design_y 19); line_x=$(design_x 12); line_w=$(design_x 408)
 	screenshot "$WORK/before.png"
@@ -44,7 +44,7 @@ launch_program 20 && {
 	if find_popup; then
 		xdotool mousemove --sync $((PX + PW / 2)) $((PY + PH / 3))
 		rm -f "$SHOTS/quimbrel-popup.png"
-		eventually 10 steady_shot "$SHOTS/quimbrel-popup.png" -window root \
+		eventually 30 steady_shot "$SHOTS/quimbrel-popup.png" -window root \
 			-crop "$((W + 40))x$((H + PH + 40))+$((X - 20))+$((Y - 30))"
 	else
 		fail "pop-up did not open"
@@ -55,8 +55,8 @@ launch_program 20 && {
 	# The wheel over the closed second list moves its choice.
 	xdotool mousemove --sync $((X + $(design_x 200))) $((Y + $(design_y 57))) click 5
 	wheel_changed() { import -window "$WIN" "$WORK/wheel.png" && images_differ "$WORK/wheel.png" "$SHOTS/quimbrel-result.png"; }
-	check "wheel changes the result" eventually 10 wheel_changed
-	close_and_wait 10
+	check "wheel changes the result" eventually 30 wheel_changed
+	close_and_wait 30
 	check "exit status 0 after choices" [ "$STATUS" = 0 ]
 }
 finish

@@ -17,10 +17,17 @@ mkdir -p "$out"
 sources=("$root"/upp/Core/*.cpp "$here/translation_fuzzer.cpp" "$here/backend_stub.cpp")
 werror=()
 [ "${CI:-}" = true ] && werror=(-Werror)
+flags=(-std=c++17 -g -O1 -fno-omit-frame-pointer -fsanitize=fuzzer,address,undefined
+	-fno-sanitize-recover=undefined -Wall -Wextra "${werror[@]}" -I"$root/upp" -I"$root")
+# Each source compiled on its own, all at once, then linked.
 fuzzer=$out/translation_fuzzer
-clang++ -std=c++17 -g -O1 -fno-omit-frame-pointer \
-	-fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-	-Wall -Wextra "${werror[@]}" -I"$root/upp" -I"$root" "${sources[@]}" -o "$fuzzer"
+objects=()
+for source in "${sources[@]}"; do
+	objects+=("$out/$(basename "$source").o")
+	clang++ "${flags[@]}" -c "$source" -o "${objects[-1]}" &
+done
+for pid in $(jobs -p); do wait "$pid"; done
+clang++ "${flags[@]}" "${objects[@]}" -o "$fuzzer"
 limits=(-timeout=5 -rss_limit_mb=1024)
 
 if [ -z "$seconds" ]; then
