@@ -70,8 +70,8 @@ void CheckResultLines(TestWindow& w, int event)
 int Run(Display* dpy)
 {
 	TestWindow w;
-	if(!OpenAndWaitForMap(w, dpy))
-		Fail(0, "the window manager did not map and activate the window");
+	if(const char* missing = OpenAndWaitForMap(w, dpy))
+		Fail(0, missing);
 
 	int popups = 0, checks = 0;
 	std::set<std::pair<int, int>> pairs;

@@ -109,7 +109,8 @@ protected:
 	void SetUp() override
 	{
 		ASSERT_TRUE(user.dpy);
-		ASSERT_TRUE(OpenAndWaitForMap(w, user.dpy)) << "the window manager did not map and activate the window";
+		const char* missing = OpenAndWaitForMap(w, user.dpy);
+		ASSERT_FALSE(missing) << missing;
 	}
 
 	Rect OnScreen(Ctrl& c) { return c.GetScreenRect(); }

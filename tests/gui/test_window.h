@@ -4,6 +4,7 @@
 #include <app/Quimbrel.h>
 #include <CtrlCore/X11/X11Backend.h>
 #include <X11/Xatom.h>
+#include <chrono>
 #include <unistd.h>
 #include <vector>
 
@@ -22,18 +23,20 @@ inline void Settle()
 	while(Upp::Ctrl::ProcessEvents());
 }
 
-// Settles until `state` holds, for 10 s at most; false if it never did. For what other
+// Settles until `state` holds, for 30 s at most; false if it never did. For what other
 // clients (the window manager) do in their own time.
 template <class State>
 bool SettleUntil(State state)
 {
-	for(int waited_ms = 0; waited_ms < 10000; waited_ms += 5) {
+	auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+	for(;;) {
 		Settle();
 		if(state())
 			return true;
+		if(std::chrono::steady_clock::now() > deadline)
+			return false;
 		usleep(5000);
 	}
-	return false;
 }
 
 // The items of a window property of that type, as Xlib hands them: char for format 8, long
@@ -54,13 +57,6 @@ std::vector<Item> WindowProperty(Display* dpy, Window w, const char* name, Atom 
 	return items;
 }
 
-// The window the window manager marks active, None if there is none.
-inline Window ActiveWindow(Display* dpy)
-{
-	std::vector<long> active = WindowProperty<long>(dpy, DefaultRootWindow(dpy), "_NET_ACTIVE_WINDOW", XA_WINDOW);
-	return active.size() == 1 ? (Window)active[0] : None;
-}
-
 // The window is where it thinks it is: the server's client area is its screen rectangle.
 inline bool PlacedAsItThinks(TestWindow& w, Display* dpy)
 {
@@ -72,12 +68,25 @@ inline bool PlacedAsItThinks(TestWindow& w, Display* dpy)
 	       Upp::RectC(x, y, a.width, a.height) == w.GetScreenRect();
 }
 
-// Opens the window and waits until the window manager has mapped, placed and activated it,
-// and the window knows where it was put: from then on input goes straight to it.
-inline bool OpenAndWaitForMap(TestWindow& w, Display* dpy)
+// Opens the window and waits until the window manager has mapped and placed it and the
+// window knows where it was put, then gives it the keyboard focus: from then on input goes
+// straight to it. Names the state that did not come, nullptr when all did.
+inline const char* OpenAndWaitForMap(TestWindow& w, Display* dpy)
 {
 	w.Open();
-	return SettleUntil([&] { return PlacedAsItThinks(w, dpy) && ActiveWindow(dpy) == w.XWindow(); });
+	if(!SettleUntil([&] { return PlacedAsItThinks(w, dpy); }))
+		return "the window manager did not map the window where the window thinks it is";
+	// Until the focus stays: a window manager that is still starting may move it elsewhere.
+	bool focused = SettleUntil([&] {
+		Window focus;
+		int revert;
+		XGetInputFocus(dpy, &focus, &revert);
+		if(focus == w.XWindow())
+			return true;
+		XSetInputFocus(dpy, w.XWindow(), RevertToParent, CurrentTime);
+		return false;
+	});
+	return focused ? nullptr : "the window did not get the keyboard focus";
 }
 
 // A close request, as a window manager sends it.
