@@ -2,11 +2,13 @@
 # window manager, and stops both on exit.
 
 # start_xvfb SCREEN: an Xvfb on a free display; sets XVFB_DISPLAY and XVFB_STARTED_PID.
+# -noreset: without it the server resets when its last client leaves, and a program that
+# connects just then (after a probe such as xdotool or xprop) is refused or cut off.
 start_xvfb() {
 	local fifo number=""
 	fifo=$(mktemp -u)
 	mkfifo "$fifo"
-	Xvfb -displayfd 3 -noreset -screen 0 "$1" -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+	Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp -noreset 3>"$fifo" >/dev/null 2>&1 &
 	XVFB_STARTED_PID=$!
 	read -r -t 20 number <"$fifo" || true
 	rm -f "$fifo"
@@ -20,12 +22,15 @@ start_xserver() {
 	export DISPLAY=$XVFB_DISPLAY
 	openbox >/dev/null 2>&1 &
 	WM_PID=$!
-	# The window manager is ready once it owns the screen's WM selection.
-	for _ in $(seq 100); do
-		xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+	trap stop_xserver EXIT
+	# The window manager is ready once it has set the root's _NET_SUPPORTING_WM_CHECK.
+	for _ in $(seq 200); do
+		xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+		kill -0 "$WM_PID" 2>/dev/null || break
 		sleep 0.1
 	done
-	trap stop_xserver EXIT
+	echo "openbox did not start on $DISPLAY" >&2
+	return 1
 }
 
 stop_xserver() {

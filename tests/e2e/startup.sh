@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
 # Start-up of the real program: no display, "--export-tr", translation files beside the program.
-# Usage: startup.sh QUIMBREL_BINARY SCREENSHOT_FOLDER
+# Usage: startup.sh QUIMBREL_BINARY XTOOL_BINARY SCREENSHOT_FOLDER
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
-SHOTS=$2
-WORK=$(mktemp -d)
-trap 'chmod -R u+w "$WORK"; rm -rf "$WORK"' EXIT
+XTOOL=$2
+SHOTS=$3
 mkdir "$WORK/app"
 cp "$1" "$WORK/app/quimbrel"
 PROG=$WORK/app/quimbrel
@@ -48,24 +47,24 @@ rmdir "$WORK/app/fr-FR.tr"
 : >"$WORK/app/empty.tr"
 head -c 4096 /dev/urandom >"$WORK/app/binary.tr"
 printf 'language "xx"\n"unterminated = "x"\n' >"$WORK/app/broken.tr"
-start_program && {
+launch_program 60 && {
 	geometry
 	check "window opens beside bad translation files" [ -n "$WIN" ]
 	screenshot "$WORK/plain.png"
-	close_program
+	close_and_wait 30
 	check "exit status 0 beside bad translation files" [ "$STATUS" = 0 ]
 	check "each bad file reported" [ "$(grep -c 'skipping' "$WORK/stderr")" -ge 3 ]
 }
 
 # A translation for the environment's language changes what the window shows.
 printf 'language "xx"\n"If you are the " = "WWWWWWWWWWWW "\n' >"$WORK/app/xx.tr"
-LC_ALL= LC_MESSAGES= LANG=xx start_program && {
+LC_ALL= LC_MESSAGES= LANG=xx launch_program 60 && {
 	screenshot "$SHOTS/quimbrel-translated.png"
 	label_w=$(design_x 112)
 	convert "$WORK/plain.png" -crop "${label_w}x$(design_y 19)+0+$(design_y 16)" +repage "$WORK/a.png"
 	convert "$SHOTS/quimbrel-translated.png" -crop "${label_w}x$(design_y 19)+0+$(design_y 16)" +repage "$WORK/b.png"
 	check "translated label differs" [ "$(compare -metric AE "$WORK/a.png" "$WORK/b.png" null: 2>&1)" != 0 ]
-	close_program
+	close_and_wait 30
 	check "exit status 0 translated" [ "$STATUS" = 0 ]
 }
 finish

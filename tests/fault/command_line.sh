@@ -9,11 +9,11 @@ here=$(cd "$(dirname "$0")" && pwd)
 PROG=$1
 XTOOL=$2
 
-launch_program 20 || finish
+launch_program 60 || finish
 geometry
 plain_size="${W}x${H}"
 screenshot "$WORK/plain.png"
-close_and_wait 10
+close_and_wait 30
 
 long=$(head -c 100000 /dev/zero | tr '\0' 'x')
 many=()
@@ -24,13 +24,13 @@ odd=("" "" $'line\nbreak' $'\t' $'\x01\x7f' "--" "-" "--export-tr=de" "%s%n%s" "
 # run_with WHAT args...: one run with that command line (and the caller's locale).
 run_with() {
 	local what=$1; shift
-	launch_program 20 "$@" || return
+	launch_program 60 "$@" || return
 	geometry
 	check "$what: same window size" [ "${W}x${H}" = "$plain_size" ]
 	screenshot "$WORK/shown.png"
 	check "$what: same window contents" same_image "$WORK/plain.png" "$WORK/shown.png"
 	check "$what: same title" [ "$(xdotool getwindowname "$WIN")" = Quimbrel ]
-	close_and_wait 10
+	close_and_wait 30
 	check "$what: exit status 0" [ "$STATUS" = 0 ]
 	check "$what: nothing on stderr" [ ! -s "$WORK/stderr" ]
 }

@@ -19,7 +19,7 @@ export DISPLAY=$XVFB_DISPLAY
 launch_program 20 || finish
 geometry
 own_w=$W own_h=$H
-poll_for 10 painted_shot "$WORK/own.png" || fail "the window never showed a steady painted image"
+eventually 10 steady_shot "$WORK/own.png" -window "$WIN" || fail "the window never showed a steady painted image"
 
 # size_is W H: the window has that size now.
 size_is() { geometry; [ "$W" = "$1" ] && [ "$H" = "$2" ]; }
@@ -37,11 +37,11 @@ beyond_layout_painted() {
 for size in "900 500" "1280 1024"; do
 	set -- $size
 	xdotool windowmove "$WIN" 0 0 windowsize "$WIN" "$1" "$2"
-	if ! poll_for 10 size_is "$1" "$2"; then
+	if ! eventually 10 size_is "$1" "$2"; then
 		fail "the resize to $1x$2 did not take (the window is ${W}x$H)"
 		continue
 	fi
-	if poll_for 10 beyond_layout_painted "$1" "$2"; then
+	if eventually 10 beyond_layout_painted "$1" "$2"; then
 		pass "at ${1}x$2 the whole window is painted"
 	else
 		fail "at ${1}x$2: right of the layout $(colours_of "$WORK/forced.png" "$own_w" 0 $(($1 - own_w)) "$2");" \
@@ -51,9 +51,9 @@ done
 
 # Back at its own size: the same image as before.
 xdotool windowsize "$WIN" "$own_w" "$own_h"
-poll_for 10 size_is "$own_w" "$own_h" || fail "the resize back did not take (the window is ${W}x$H)"
+eventually 10 size_is "$own_w" "$own_h" || fail "the resize back did not take (the window is ${W}x$H)"
 back_as_before() { import -window "$WIN" "$WORK/back.png" 2>/dev/null && same_image "$WORK/own.png" "$WORK/back.png"; }
-poll_for 10 back_as_before ||
+eventually 10 back_as_before ||
 	fail "back at ${own_w}x$own_h the window differs from before in $(compare -metric AE "$WORK/own.png" "$WORK/back.png" null: 2>&1) pixels"
 check "the program still runs" alive
 finish

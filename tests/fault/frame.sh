@@ -18,7 +18,7 @@ export DISPLAY=$XVFB_DISPLAY
 openbox >/dev/null 2>&1 &
 OPENBOX_PID=$!
 wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-poll_for 20 wm_ready || { fail "openbox did not start"; finish; }
+eventually 20 wm_ready || { fail "openbox did not start"; finish; }
 
 launch_program 20 || finish
 # frame_centred: the frame's extents (left, right, top, bottom) laid around the client area
@@ -31,7 +31,7 @@ frame_centred() {
 	dx=$(( (X - fl) + (X + W + fr) - (2 * wx + ww) )) dy=$(( (Y - ft) + (Y + H + fb) - (2 * wy + wh) ))
 	[ "${dx#-}" -le 2 ] && [ "${dy#-}" -le 2 ]
 }
-if poll_for 10 frame_centred; then
+if eventually 10 frame_centred; then
 	pass "the framed window is centred (title bar $ft px)"
 else
 	fail "the client area at $X,$Y ${W}x$H with the frame ${fl:-?} ${fr:-?} ${ft:-?} ${fb:-?} (left right top bottom)" \

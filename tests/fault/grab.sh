@@ -27,14 +27,16 @@ start_grabber() {
 	return 1
 }
 
+# stop_grabber: the grabber ends, and the server has let go of its grab.
 stop_grabber() {
 	kill "$GRAB_PID"
 	wait "$GRAB_PID" 2>/dev/null
 	GRAB_PID=""
-	sleep 0.2
+	eventually 30 "$XTOOL" free || fail "the input is still held after the grabber ended"
 }
 
-popup_stays_closed() { sleep 0.5; ! find_popup 1; }
+# The pop-up does not open: none within 2 s.
+popup_stays_closed() { ! find_popup 20; }
 
 # popup_opens WHAT: checks that the pop-up is open, and says so to the caller.
 popup_opens() {
@@ -45,9 +47,9 @@ popup_opens() {
 entry() { local row=$(( (PH - 2) / 16 )); echo $((PX + PW / 2)) $((PY + 1 + $1 * row + row / 2)); }
 
 # A click the program gets by XSendEvent, as the grab keeps real ones away.
-sent_click() { "$XTOOL" send-click "$1" "$2"; sleep 0.3; }
+sent_click() { "$XTOOL" send-click "$1" "$2"; }
 
-launch_program 20 || finish
+launch_program 60 || finish
 geometry
 field_x=$((X + $(design_x 200)))
 first_y=$((Y + $(design_y 25)))
@@ -98,7 +100,7 @@ pick 48 0
 screenshot "$WORK/after.png"
 check "released: picks change the window" images_differ "$WORK/before.png" "$WORK/after.png"
 check "released: no pop-up left open" no_popup
-close_and_wait 10
+close_and_wait 30
 check "released: a close request exits with status 0" [ "$STATUS" = 0 ]
 check "nothing on stderr" [ ! -s "$WORK/stderr" ]
 finish

@@ -70,7 +70,8 @@ void CheckResultLines(TestWindow& w, int event)
 int Run(Display* dpy)
 {
 	TestWindow w;
-	OpenAndWaitForMap(w, dpy);
+	if(const char* missing = OpenAndWaitForMap(w, dpy))
+		Fail(0, missing);
 
 	int popups = 0, checks = 0;
 	std::set<std::pair<int, int>> pairs;

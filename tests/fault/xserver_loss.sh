@@ -24,11 +24,15 @@ setup_popup() {
 }
 setup_repainting() {
 	setup_popup
+	rm -f "$WORK/moves"
 	(
-		while xdotool mousemove $((PX + PW / 2)) $((PY + 5)) mousemove $((PX + PW / 2)) $((PY + PH - 5)) 2>/dev/null; do :; done
+		while xdotool mousemove $((PX + PW / 2)) $((PY + 5)) mousemove $((PX + PW / 2)) $((PY + PH - 5)) 2>/dev/null; do
+			echo moved
+		done >"$WORK/moves"
 	) &
 	MOVER_PID=$!
-	sleep 0.3
+	moving() { local n; n=$(grep -c moved "$WORK/moves" 2>/dev/null); [ "${n:-0}" -ge 3 ]; }
+	eventually 30 moving || fail "the pointer did not move over the pop-up"
 }
 
 failed_by_itself() { [ "$STATUS" != running ] && [ "$STATUS" -gt 0 ] && [ "$STATUS" -lt 128 ]; }
@@ -37,7 +41,7 @@ for case in "KILL idle" "TERM idle" "KILL popup" "KILL repainting"; do
 	read -r signal what <<<"$case"
 	start_private_xserver || continue
 	export DISPLAY=$PRIVATE_DISPLAY
-	launch_program 20 || { stop_private_xserver; continue; }
+	launch_program 60 || { stop_private_xserver; continue; }
 	geometry
 	"setup_$what"
 	start=$(now_ms)

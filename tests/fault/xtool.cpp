@@ -1,6 +1,8 @@
 // What the fault and load scripts need done on the display that xdotool cannot do:
 //   xtool grab keyboard|both         another client takes the input: prints "grabbed" once it
 //                                    has it and keeps it until ended
+//   xtool free                       status 0 when no other client holds the pointer or the
+//                                    keyboard (it grabs both and lets go at once)
 //   xtool popup                      prints "x y width height" of the open pop-up; status 1 for none
 //   xtool send-click X Y             a left click sent (XSendEvent) to the window at X, Y, which
 //                                    reaches it even while another client holds the pointer
@@ -55,6 +57,18 @@ int Grab(const char* what)
 		XEvent event;
 		XNextEvent(dpy, &event);   // the input the grab takes from everyone else
 	}
+}
+
+int Free()
+{
+	Window root = DefaultRootWindow(dpy);
+	bool pointer = XGrabPointer(dpy, root, False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None,
+	                            CurrentTime) == GrabSuccess;
+	bool keyboard = XGrabKeyboard(dpy, root, False, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
+	XUngrabPointer(dpy, CurrentTime);
+	XUngrabKeyboard(dpy, CurrentTime);
+	XSync(dpy, False);
+	return pointer && keyboard ? 0 : 1;
 }
 
 bool HasAtom(Window w, const char* property, const char* value)
@@ -178,7 +192,7 @@ int RandomInput(Window w, unsigned seed, int count)
 
 int Usage()
 {
-	fprintf(stderr, "usage: xtool grab keyboard|both | popup | send-click X Y | random WINDOW SEED COUNT\n");
+	fprintf(stderr, "usage: xtool grab keyboard|both | free | popup | send-click X Y | random WINDOW SEED COUNT\n");
 	return 2;
 }
 
@@ -198,6 +212,8 @@ int main(int argc, char** argv)
 	int status = 2;
 	if(command == "grab" && argc == 3)
 		status = Grab(argv[2]);
+	else if(command == "free" && argc == 2)
+		status = Free();
 	else if(command == "popup" && argc == 2)
 		status = PrintPopup();
 	else if(command == "send-click" && argc == 4)

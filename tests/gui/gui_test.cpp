@@ -16,6 +16,9 @@ using namespace Upp;
 namespace {
 
 // The test's own connection to the display: it plays the user and reads what the window manager sees.
+// Each input waits until the server has taken it in (pointer there, button or key in the state
+// sent: the window manager may hold it a while before it passes it on), then until the window
+// has handled it.
 class User {
 public:
 	Display* dpy = XOpenDisplay(nullptr);
@@ -25,13 +28,21 @@ public:
 	void MoveTo(Point p)
 	{
 		XTestFakeMotionEvent(dpy, -1, p.x, p.y, 0);
-		Sync();
+		Until("the pointer at " + std::to_string(p.x) + ", " + std::to_string(p.y), [&] {
+			Point now;
+			QueryPointer(now);
+			return now == p;
+		});
 	}
 	void Button(Point p, unsigned button, bool press)
 	{
 		MoveTo(p);
 		XTestFakeButtonEvent(dpy, button, press, 0);
-		Sync();
+		unsigned mask = Button1Mask << (button - 1);
+		Until("button " + std::to_string(button) + (press ? " down" : " up"), [&] {
+			Point now;
+			return !(QueryPointer(now) & mask) == !press;
+		});
 	}
 	void Click(Point p)
 	{
@@ -47,43 +58,44 @@ public:
 	{
 		KeyCode alt_code = XKeysymToKeycode(dpy, XK_Alt_L);
 		if(alt)
-			XTestFakeKeyEvent(dpy, alt_code, True, 0);
-		XTestFakeKeyEvent(dpy, XKeysymToKeycode(dpy, sym), True, 0);
-		XTestFakeKeyEvent(dpy, XKeysymToKeycode(dpy, sym), False, 0);
+			KeyState(alt_code, true);
+		KeyState(XKeysymToKeycode(dpy, sym), true);
+		KeyState(XKeysymToKeycode(dpy, sym), false);
 		if(alt)
-			XTestFakeKeyEvent(dpy, alt_code, False, 0);
-		Sync();
+			KeyState(alt_code, false);
 	}
 	void Sync()
 	{
 		XSync(dpy, False);
-		WaitUntilQuiet();
+		Settle();
 	}
-	std::string Property(Window w, const char* name, const char* type)
+
+private:
+	void KeyState(KeyCode code, bool down)
 	{
-		Atom actual;
-		int format;
-		unsigned long n, after;
-		unsigned char* data = nullptr;
-		std::string s;
-		if(XGetWindowProperty(dpy, w, XInternAtom(dpy, name, False), 0, 1024, False,
-		                      XInternAtom(dpy, type, False), &actual, &format, &n, &after, &data) == Success && data)
-			s.assign((const char*)data, n * (format / 8));
-		XFree(data);
-		return s;
+		XTestFakeKeyEvent(dpy, code, down, 0);
+		Until("key " + std::to_string(code) + (down ? " down" : " up"), [&] {
+			char keys[32];
+			XQueryKeymap(dpy, keys);
+			return !(keys[code / 8] & (1 << (code % 8))) == !down;
+		});
 	}
-	std::vector<long> Longs(Window w, const char* name, Atom type)
+	// The pointer's position, and the state of its buttons and the modifiers.
+	unsigned QueryPointer(Point& p)
 	{
-		Atom actual;
-		int format;
-		unsigned long n, after;
-		unsigned char* data = nullptr;
-		std::vector<long> v;
-		if(XGetWindowProperty(dpy, w, XInternAtom(dpy, name, False), 0, 64, False, type,
-		                      &actual, &format, &n, &after, &data) == Success && data && format == 32)
-			v.assign((long*)data, (long*)data + n);
-		XFree(data);
-		return v;
+		Window root, child;
+		int wx, wy;
+		unsigned mask = 0;
+		XQueryPointer(dpy, DefaultRootWindow(dpy), &root, &child, &p.x, &p.y, &wx, &wy, &mask);
+		return mask;
+	}
+	template <class State>
+	void Until(const std::string& what, State state)
+	{
+		XSync(dpy, False);
+		if(!SettleUntil(state))
+			ADD_FAILURE() << "the server never had " << what;
+		Settle();
 	}
 };
 
@@ -97,7 +109,8 @@ protected:
 	void SetUp() override
 	{
 		ASSERT_TRUE(user.dpy);
-		OpenAndWaitForMap(w, user.dpy);
+		const char* missing = OpenAndWaitForMap(w, user.dpy);
+		ASSERT_FALSE(missing) << missing;
 	}
 
 	Rect OnScreen(Ctrl& c) { return c.GetScreenRect(); }
@@ -125,7 +138,8 @@ protected:
 TEST_F(Gui, WindowIsTitledFixedCentredAndLaidOut)
 {
 	Window x = w.XWindow();
-	EXPECT_EQ(user.Property(x, "_NET_WM_NAME", "UTF8_STRING"), "Quimbrel");
+	std::vector<char> title = WindowProperty<char>(user.dpy, x, "_NET_WM_NAME", XInternAtom(user.dpy, "UTF8_STRING", False));
+	EXPECT_EQ(std::string(title.begin(), title.end()), "Quimbrel");
 	char* name = nullptr;
 	ASSERT_TRUE(XFetchName(user.dpy, x, &name));
 	EXPECT_STREQ(name, "Quimbrel");
@@ -147,7 +161,7 @@ TEST_F(Gui, WindowIsTitledFixedCentredAndLaidOut)
 	EXPECT_EQ(Size(hints.max_width, hints.max_height), expected);
 
 	// Motif hints: functions only (move = 4, close = 32), so no minimize or maximize.
-	std::vector<long> motif = user.Longs(x, "_MOTIF_WM_HINTS", XInternAtom(user.dpy, "_MOTIF_WM_HINTS", False));
+	std::vector<long> motif = WindowProperty<long>(user.dpy, x, "_MOTIF_WM_HINTS", XInternAtom(user.dpy, "_MOTIF_WM_HINTS", False));
 	ASSERT_EQ(motif.size(), 5u);
 	EXPECT_TRUE(motif[0] & 1);
 	EXPECT_EQ(motif[1], 4 | 32);
@@ -162,7 +176,7 @@ TEST_F(Gui, WindowIsTitledFixedCentredAndLaidOut)
 	EXPECT_TRUE(deletes);
 
 	// Centred in the work area: horizontally exact; vertically within the title bar's height.
-	std::vector<long> work = user.Longs(DefaultRootWindow(user.dpy), "_NET_WORKAREA", XA_CARDINAL);
+	std::vector<long> work = WindowProperty<long>(user.dpy, DefaultRootWindow(user.dpy), "_NET_WORKAREA", XA_CARDINAL);
 	Rect area = work.size() >= 4 ? RectC(work[0], work[1], work[2], work[3])
 	                             : Rect(0, 0, DisplayWidth(user.dpy, 0), DisplayHeight(user.dpy, 0));
 	Rect client = w.GetScreenRect();
@@ -339,15 +353,17 @@ TEST_F(Gui, KeysSentToAClosedListChangeNothing)
 
 TEST_F(Gui, PopUpOpensAboveTheListWithoutRoomBelow)
 {
-	std::vector<long> work = user.Longs(DefaultRootWindow(user.dpy), "_NET_WORKAREA", XA_CARDINAL);
+	std::vector<long> work = WindowProperty<long>(user.dpy, DefaultRootWindow(user.dpy), "_NET_WORKAREA", XA_CARDINAL);
 	int bottom = work.size() >= 4 ? work[1] + work[3] : DisplayHeight(user.dpy, 0);
 	Rect r = w.GetScreenRect();
 	w.SetRect(RectC(r.left, bottom - r.Height() - 4, r.Width(), r.Height()));
-	user.Sync();
-	usleep(100000);
-	user.Sync();
+	// The window manager moves it in its own time: until the server has it where the window
+	// thinks it is, near the bottom.
+	auto moved_down = [&] {
+		return PlacedAsItThinks(w, user.dpy) && bottom - OnScreen(w.secondperson).bottom < 16 * LineHeight() + 2;
+	};
+	ASSERT_TRUE(SettleUntil(moved_down)) << "the window did not move down";
 	Rect list = OnScreen(w.secondperson);
-	ASSERT_LT(bottom - list.bottom, 16 * LineHeight() + 2) << "the window did not move down";
 	user.Click(Centre(list));
 	ASSERT_TRUE(w.secondperson.IsDropped());
 	Rect pop = w.secondperson.GetPopUp().GetScreenRect();

@@ -3,7 +3,10 @@
 
 #include <app/Quimbrel.h>
 #include <CtrlCore/X11/X11Backend.h>
+#include <X11/Xatom.h>
+#include <chrono>
 #include <unistd.h>
+#include <vector>
 
 // The window with its X window at hand.
 struct TestWindow : Quimbrel {
@@ -11,8 +14,8 @@ struct TestWindow : Quimbrel {
 	Window XWindow() const { return (Window)GetHandle(); }
 };
 
-// Until the program has handled everything sent to it: its requests answered and every
-// event that came in with them handled.
+// Until the program has handled everything sent to it and painted: its requests answered,
+// every event that came in with them handled and no area left waiting for a paint.
 inline void Settle()
 {
 	do
@@ -20,32 +23,70 @@ inline void Settle()
 	while(Upp::Ctrl::ProcessEvents());
 }
 
-// Settles, then waits until nothing more has come for a while: the window manager answers
-// in its own time (placing, focusing), after the program's requests are done.
-inline void WaitUntilQuiet()
+// Settles until `state` holds, for 30 s at most; false if it never did. For what other
+// clients (the window manager) do in their own time.
+template <class State>
+bool SettleUntil(State state)
 {
-	for(int quiet = 0, i = 0; quiet < 5 && i < 500; i++) {
+	auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+	for(;;) {
 		Settle();
-		usleep(10000);
-		quiet = Upp::Ctrl::ProcessEvents() ? 0 : quiet + 1;
+		if(state())
+			return true;
+		if(std::chrono::steady_clock::now() > deadline)
+			return false;
+		usleep(5000);
 	}
 }
 
-// Opens the window and waits until the window manager has mapped and placed it.
-inline void OpenAndWaitForMap(TestWindow& w, Display* dpy)
+// The items of a window property of that type, as Xlib hands them: char for format 8, long
+// for format 32; none if it is missing or of another format.
+template <class Item>
+std::vector<Item> WindowProperty(Display* dpy, Window w, const char* name, Atom type)
+{
+	const int item_format = sizeof(Item) == sizeof(long) ? 32 : 8 * sizeof(Item);
+	Atom actual;
+	int format;
+	unsigned long n, after;
+	unsigned char* data = nullptr;
+	std::vector<Item> items;
+	if(XGetWindowProperty(dpy, w, XInternAtom(dpy, name, False), 0, 1024, False, type, &actual, &format, &n,
+	                      &after, &data) == Success && data && format == item_format)
+		items.assign((Item*)data, (Item*)data + n);
+	XFree(data);
+	return items;
+}
+
+// The window is where it thinks it is: the server's client area is its screen rectangle.
+inline bool PlacedAsItThinks(TestWindow& w, Display* dpy)
+{
+	XWindowAttributes a;
+	int x, y;
+	Window child;
+	return XGetWindowAttributes(dpy, w.XWindow(), &a) && a.map_state == IsViewable &&
+	       XTranslateCoordinates(dpy, w.XWindow(), a.root, 0, 0, &x, &y, &child) &&
+	       Upp::RectC(x, y, a.width, a.height) == w.GetScreenRect();
+}
+
+// Opens the window and waits until the window manager has mapped and placed it and the
+// window knows where it was put, then gives it the keyboard focus: from then on input goes
+// straight to it. Names the state that did not come, nullptr when all did.
+inline const char* OpenAndWaitForMap(TestWindow& w, Display* dpy)
 {
 	w.Open();
-	for(int i = 0; i < 200; i++) {
-		XWindowAttributes a;
-		if(XGetWindowAttributes(dpy, w.XWindow(), &a) && a.map_state == IsViewable)
-			break;
-		usleep(10000);
-		Settle();
-	}
-	Settle();
-	XSetInputFocus(dpy, w.XWindow(), RevertToParent, CurrentTime);
-	XSync(dpy, False);
-	WaitUntilQuiet();
+	if(!SettleUntil([&] { return PlacedAsItThinks(w, dpy); }))
+		return "the window manager did not map the window where the window thinks it is";
+	// Until the focus stays: a window manager that is still starting may move it elsewhere.
+	bool focused = SettleUntil([&] {
+		Window focus;
+		int revert;
+		XGetInputFocus(dpy, &focus, &revert);
+		if(focus == w.XWindow())
+			return true;
+		XSetInputFocus(dpy, w.XWindow(), RevertToParent, CurrentTime);
+		return false;
+	});
+	return focused ? nullptr : "the window did not get the keyboard focus";
 }
 
 // A close request, as a window manager sends it.

@@ -18,9 +18,9 @@ memcheck() {
 		--log-file="$LOG" "$QUIMBREL" "$@"
 }
 PROG=memcheck
-POPUP_TRIES=100   # everything is many times slower under valgrind
+POPUP_TRIES=300   # everything is many times slower under valgrind
 
-launch_program 60 || { cat "$LOG"; finish; }
+launch_program 120 || { cat "$LOG"; finish; }
 geometry
 click_at $((X + $(design_x 200))) $((Y + $(design_y 25)))
 check "a pop-up opens" find_popup
@@ -28,13 +28,14 @@ xdotool key Escape
 check "Escape closes it" no_popup
 pick 16 0      # "Child"
 pick 48 5      # "4th Great Grand Child"
-sleep 1
-screenshot "$WORK/result.png"
-for line in 80 112; do   # the upper and the lower result line
-	check "both picks reached the program: result line at $line" \
-		shows_text "$WORK/result.png" "$(design_x 12)" "$(design_y $line)" "$(design_x 408)" "$(design_y 19)"
-done
-close_and_wait 60
+# Both result lines show once both picks have reached the program.
+results_shown() {
+	import -window "$WIN" "$WORK/result.png" &&
+	shows_text "$WORK/result.png" "$(design_x 12)" "$(design_y 80)" "$(design_x 408)" "$(design_y 19)" &&
+	shows_text "$WORK/result.png" "$(design_x 12)" "$(design_y 112)" "$(design_x 408)" "$(design_y 19)"
+}
+check "both picks reached the program: both result lines show" eventually 120 results_shown
+close_and_wait 120
 grep -E 'ERROR SUMMARY|definitely lost|indirectly lost|possibly lost|still reachable|suppressed:' "$LOG"
 check "exit status 0 under valgrind (99: valgrind found errors)" [ "$STATUS" = 0 ]
 check "no memory error" grep -q 'ERROR SUMMARY: 0 errors' "$LOG"

@@ -62,7 +62,7 @@ start_command() {
 	for _ in $(seq 300); do
 		win=$(xdotool search --onlyvisible --name '^Quimbrel$' 2>/dev/null | head -1 || true)
 		[ -n "$win" ] && break
-		kill -0 "$pid" 2>/dev/null || fail "quimbrel.exe ended before it showed its window"
+		kill -0 "$pid" 2>/dev/null || { local status=0; wait "$pid" || status=$?; fail "quimbrel.exe exited with status $status before it showed its window (its stderr is above)"; }
 		sleep 0.1
 	done
 	[ -n "$win" ] || fail "no window titled Quimbrel within 30 s"
