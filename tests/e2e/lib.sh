@@ -23,6 +23,7 @@ finish() {
 WORK=$(mktemp -d)
 end_run() {
 	[ -n "${PROG_PID:-}" ] && kill -9 "$PROG_PID" 2>/dev/null
+	[ -n "${OWN_XVFB_PID:-}" ] && kill "$OWN_XVFB_PID" 2>/dev/null
 	wait 2>/dev/null
 	chmod -R u+w "$WORK"
 	rm -rf "$WORK"

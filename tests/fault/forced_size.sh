@@ -8,13 +8,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
 PROG=$1
 XTOOL=$2
-cleanup() {
-	[ -n "${XVFB_STARTED_PID:-}" ] && kill "$XVFB_STARTED_PID" 2>/dev/null
-	end_run
-}
-trap cleanup EXIT
-start_xvfb 1280x1024x24 || { fail "Xvfb did not start"; finish; }
-export DISPLAY=$XVFB_DISPLAY
+own_xserver 1280x1024x24
 
 launch_program 20 || finish
 geometry

@@ -1,25 +1,11 @@
 #!/usr/bin/env bash
 # Under a window manager that tells the frame before mapping (openbox), the whole framed window
-# is centred in the work area, not only its client area.
+# is centred in the work area, not only its client area. Runs on with_xserver.sh's Xvfb and openbox.
 # Usage: frame.sh QUIMBREL_BINARY XTOOL_BINARY
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
 PROG=$1
 XTOOL=$2
-OPENBOX_PID=""
-cleanup() {
-	[ -n "$OPENBOX_PID" ] && kill "$OPENBOX_PID" 2>/dev/null
-	[ -n "${XVFB_STARTED_PID:-}" ] && kill "$XVFB_STARTED_PID" 2>/dev/null
-	end_run
-}
-trap cleanup EXIT
-start_xvfb 1280x1024x24 || { fail "Xvfb did not start"; finish; }
-export DISPLAY=$XVFB_DISPLAY
-openbox >/dev/null 2>&1 &
-OPENBOX_PID=$!
-wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-eventually 20 wm_ready || { fail "openbox did not start"; finish; }
-
 launch_program 20 || finish
 # frame_centred: the frame's extents (left, right, top, bottom) laid around the client area
 # give a rectangle whose centre is the work area's, within a pixel.

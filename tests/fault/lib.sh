@@ -22,6 +22,14 @@ stop_private_xserver() {
 	PRIVATE_XVFB_PID=""
 }
 
+# own_xserver SCREEN: an Xvfb of this run's own, without a window manager, as DISPLAY;
+# end_run stops it.
+own_xserver() {
+	start_xvfb "$1" || { fail "Xvfb did not start"; finish; }
+	OWN_XVFB_PID=$XVFB_STARTED_PID
+	export DISPLAY=$XVFB_DISPLAY
+}
+
 # colours_of FILE X Y W H: the colours of a region with their pixel counts, for messages.
 colours_of() { convert "$1" -crop "$4x$5+$2+$3" +repage -format %c histogram:info: | sort -rn | head -n 4 | tr -s ' \n' ' '; }
 

@@ -7,13 +7,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
 PROG=$1
 XTOOL=$2
-cleanup() {
-	[ -n "${XVFB_STARTED_PID:-}" ] && kill "$XVFB_STARTED_PID" 2>/dev/null
-	end_run
-}
-trap cleanup EXIT
-start_xvfb 2560x1024x24 || { fail "Xvfb did not start"; finish; }
-export DISPLAY=$XVFB_DISPLAY
+own_xserver 2560x1024x24
 
 # A short monitor on the left (the screen's output), a tall primary one on the right, and below
 # the left one a strip on no monitor; a panel of 40 pixels along the top of the whole desktop.

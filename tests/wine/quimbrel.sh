@@ -66,7 +66,14 @@ start_command() {
 		sleep 0.1
 	done
 	[ -n "$win" ] || fail "no window titled Quimbrel within 30 s"
-	sleep 0.5   # the first paint
+	eventually window_painted || fail "the window showed only its background for 10 s"
+}
+
+# The first paint has come: the window shows more than its background colour.
+window_painted() {
+	local colours
+	colours=$(import -window "$win" png:- 2>/dev/null | convert - -format %k info: 2>/dev/null) || return 1
+	[ "${colours:-0}" -gt 1 ]
 }
 
 # Waits for the program to end by itself and checks its exit status.
