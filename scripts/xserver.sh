@@ -17,15 +17,18 @@ start_xvfb() {
 }
 
 start_xserver() {
+	local ready
 	start_xvfb 1280x1024x24 || { echo "Xvfb did not start" >&2; return 1; }
 	XVFB_PID=$XVFB_STARTED_PID
 	export DISPLAY=$XVFB_DISPLAY
-	openbox >/dev/null 2>&1 &
+	# openbox runs the --startup command once it has started: a window mapped before then
+	# may never be managed (or mapped at all).
+	ready=$(mktemp -u)
+	openbox --startup "touch $ready" >/dev/null 2>&1 &
 	WM_PID=$!
 	trap stop_xserver EXIT
-	# The window manager is ready once it has set the root's _NET_SUPPORTING_WM_CHECK.
-	for _ in $(seq 200); do
-		xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+	for _ in $(seq 300); do
+		[ -e "$ready" ] && { rm -f "$ready"; return 0; }
 		kill -0 "$WM_PID" 2>/dev/null || break
 		sleep 0.1
 	done

@@ -70,7 +70,8 @@ void CheckResultLines(TestWindow& w, int event)
 int Run(Display* dpy)
 {
 	TestWindow w;
-	if(const char* missing = OpenAndWaitForMap(w, dpy))
+	std::string missing = OpenAndWaitForMap(w, dpy);
+	if(!missing.empty())
 		Fail(0, missing);
 
 	int popups = 0, checks = 0;

@@ -109,8 +109,8 @@ protected:
 	void SetUp() override
 	{
 		ASSERT_TRUE(user.dpy);
-		const char* missing = OpenAndWaitForMap(w, user.dpy);
-		ASSERT_FALSE(missing) << missing;
+		std::string missing = OpenAndWaitForMap(w, user.dpy);
+		ASSERT_TRUE(missing.empty()) << missing;
 	}
 
 	Rect OnScreen(Ctrl& c) { return c.GetScreenRect(); }

@@ -5,6 +5,7 @@
 #include <CtrlCore/X11/X11Backend.h>
 #include <X11/Xatom.h>
 #include <chrono>
+#include <string>
 #include <unistd.h>
 #include <vector>
 
@@ -57,28 +58,36 @@ std::vector<Item> WindowProperty(Display* dpy, Window w, const char* name, Atom 
 	return items;
 }
 
-// The window is where it thinks it is: the server's client area is its screen rectangle.
-inline bool PlacedAsItThinks(TestWindow& w, Display* dpy)
+// The window is where it thinks it is: the server's client area is its screen rectangle,
+// mapped. `seen` says what the server and the window have.
+inline bool PlacedAsItThinks(TestWindow& w, Display* dpy, std::string* seen = nullptr)
 {
-	XWindowAttributes a;
-	int x, y;
+	XWindowAttributes a = {};
+	int x = 0, y = 0;
 	Window child;
-	return XGetWindowAttributes(dpy, w.XWindow(), &a) && a.map_state == IsViewable &&
-	       XTranslateCoordinates(dpy, w.XWindow(), a.root, 0, 0, &x, &y, &child) &&
-	       Upp::RectC(x, y, a.width, a.height) == w.GetScreenRect();
+	bool known = XGetWindowAttributes(dpy, w.XWindow(), &a) &&
+	             XTranslateCoordinates(dpy, w.XWindow(), a.root, 0, 0, &x, &y, &child);
+	Upp::Rect thinks = w.GetScreenRect();
+	if(seen)
+		*seen = "map state " + std::to_string(a.map_state) + ", on the server " + std::to_string(x) + "," +
+		        std::to_string(y) + " " + std::to_string(a.width) + "x" + std::to_string(a.height) +
+		        ", the window thinks " + std::to_string(thinks.left) + "," + std::to_string(thinks.top) + " " +
+		        std::to_string(thinks.Width()) + "x" + std::to_string(thinks.Height());
+	return known && a.map_state == IsViewable && Upp::RectC(x, y, a.width, a.height) == thinks;
 }
 
 // Opens the window and waits until the window manager has mapped and placed it and the
 // window knows where it was put, then gives it the keyboard focus: from then on input goes
-// straight to it. Names the state that did not come, nullptr when all did.
-inline const char* OpenAndWaitForMap(TestWindow& w, Display* dpy)
+// straight to it. Says what did not come, and what was seen; empty when all did.
+inline std::string OpenAndWaitForMap(TestWindow& w, Display* dpy)
 {
 	w.Open();
-	if(!SettleUntil([&] { return PlacedAsItThinks(w, dpy); }))
-		return "the window manager did not map the window where the window thinks it is";
+	std::string seen;
+	if(!SettleUntil([&] { return PlacedAsItThinks(w, dpy, &seen); }))
+		return "the window manager did not map the window where the window thinks it is: " + seen;
 	// Until the focus stays: a window manager that is still starting may move it elsewhere.
+	Window focus = None;
 	bool focused = SettleUntil([&] {
-		Window focus;
 		int revert;
 		XGetInputFocus(dpy, &focus, &revert);
 		if(focus == w.XWindow())
@@ -86,7 +95,7 @@ inline const char* OpenAndWaitForMap(TestWindow& w, Display* dpy)
 		XSetInputFocus(dpy, w.XWindow(), RevertToParent, CurrentTime);
 		return false;
 	});
-	return focused ? nullptr : "the window did not get the keyboard focus";
+	return focused ? "" : "the window did not keep the keyboard focus: it is on window " + std::to_string(focus);
 }
 
 // A close request, as a window manager sends it.
