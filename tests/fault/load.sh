@@ -7,7 +7,8 @@
 # screenshot consistent: the list fields show known entries, and the result lines are empty
 # while a list has no choice, else painted exactly as a second, untouched copy of the program
 # paints them for the same two choices. At the end picks still work and a close request ends
-# it with status 0.
+# it with status 0. The seeds fix the events sent, not what each hits, which depends on how
+# quickly the program keeps up: a failing run need not repeat.
 # Usage: load.sh QUIMBREL_BINARY XTOOL_BINARY
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
