@@ -173,7 +173,7 @@ int RandomInput(Window w, unsigned seed, int count)
 	}
 	bool gone = false;
 	RandomUser user(dpy, seed, [&] {
-		usleep(2000);   // the program's turn: it keeps up, so the pop-up seen is the one open
+		usleep(2000);   // a moment for the program between actions; the next one is aimed at what is seen afresh
 		ScreenView view = start;
 		gone |= !LookAt(w, view);
 		return view;
