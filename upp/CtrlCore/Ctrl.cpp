@@ -1,7 +1,7 @@
 #include "CtrlCore.h"
+#include <Core/File.h>
 
 #include <cstdio>
-#include <filesystem>
 
 namespace Upp {
 
@@ -193,8 +193,7 @@ bool Ctrl::OpenTop(const Rect& screen_rect, const String& title, bool popup, Ctr
 	Backend::Handle h = popup ? Backend::CreatePopUp(screen_rect, owner ? owner->GetTopCtrl()->handle : 0)
 	                          : Backend::CreateTopWindow(screen_rect, title);
 	if(!h) {
-		std::string program = std::filesystem::u8path(Backend::GetExeFilePath().ToStd()).filename().u8string();
-		fprintf(stderr, "%s: cannot create a window\n", program.c_str());
+		fprintf(stderr, "%s: cannot create a window\n", (const char*)GetFileName(Backend::GetExeFilePath()));
 		SetExitCode(1);
 		ending = true;
 		return false;
